@@ -1,0 +1,25 @@
+# A thin front over the CMake presets.
+#   make demo   install what is missing, build, render examples/plan.vorplex
+#   make test   install what is missing, build, run every test
+#   make asan   the tests again under AddressSanitizer and UBSan
+
+.PHONY: deps build demo test asan clean
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default
+
+demo: build
+	cd examples && ../build/default/vorplex/vorplex --file plan.vorplex
+
+test: build
+	ctest --preset default
+
+asan: deps
+	cmake --workflow --preset asan
+
+clean:
+	rm -rf build

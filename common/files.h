@@ -1,0 +1,59 @@
+// The file operations both programs need, each reporting failure as
+// `false` plus the platform's text ("open plan.svg: Permission denied").
+// The platform parts live in files_posix.cpp and files_win32.cpp.
+#ifndef VORPLEX_COMMON_FILES_H_
+#define VORPLEX_COMMON_FILES_H_
+
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+// Reads the whole file at `path` into `*data`.
+bool readWholeFile(const std::string& path, std::string* data,
+                   std::string* err);
+
+// Makes `path` (a name in the current directory) hold exactly `data`: the
+// bytes go to a new temporary file beside it, created with `mode` (as
+// narrowed by the umask), which is then renamed over `path`. On failure the
+// temporary file is removed and an earlier file at `path` is untouched.
+bool writeFileAtomically(const std::string& path, std::string_view data,
+                         int mode, std::string* err);
+
+// Deletes the file at `path`; the error reads "remove <path>: <reason>".
+bool removeFile(const std::string& path, std::string* err);
+
+// A file created (or truncated) for writing, with its own buffer. Every
+// failure is remembered: the first one is what finish() reports.
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Creates or truncates `path` with permission bits `mode` (as narrowed
+  // by the umask). Fails with "open <path>: <reason>".
+  bool create(const std::string& path, int mode, std::string* err);
+
+  // Appends bytes; written out whenever the buffer fills.
+  void append(const char* data, size_t size);
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  void push_back(char c) { append(&c, 1); }
+
+  // Hands every byte to the operating system and closes the file. False
+  // with "write <path>: <reason>" (or "close ...") when any write failed.
+  bool finish(std::string* err);
+
+ private:
+  void drain();
+
+  std::string path_;
+  int fd_ = -1;
+  std::string buffer_;
+  std::string error_;  // the first failure, empty while all is well
+};
+
+}  // namespace vp
+
+#endif  // VORPLEX_COMMON_FILES_H_

@@ -1,0 +1,36 @@
+// The time-stamped log line, and the ways a program ends early: fatal
+// (logged, status 1) and quit (a plain line on standard output, status 1).
+#ifndef VORPLEX_COMMON_LOG_H_
+#define VORPLEX_COMMON_LOG_H_
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+// "YYYY/MM/DD hh:mm:ss message\n" in local time at `now`; a message that
+// already ends with a line feed gets no second one.
+std::string logLine(std::string_view message, std::time_t now);
+
+// Flushes standard output, writes logLine(message) for the present time to
+// standard error and ends the process with status 1 at once.
+[[noreturn]] void fatal(std::string_view message);
+
+// Writes `line` and a line feed to standard output, flushes it and ends
+// the process with status 1 (the usage line, the missing converter).
+[[noreturn]] void quit(std::string_view line);
+
+// The platform's error text for the last failed call on `path`:
+//   systemError("open", "plan.vorplex") is
+//   "open plan.vorplex: No such file or directory"
+// Reads errno, so call it right after the failure.
+std::string systemError(std::string_view operation, std::string_view path);
+
+// The same with an explicit errno value.
+std::string systemError(std::string_view operation, std::string_view path,
+                        int errorNumber);
+
+}  // namespace vp
+
+#endif  // VORPLEX_COMMON_LOG_H_

@@ -1,0 +1,32 @@
+#include "common/log.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <regex>
+
+namespace vp {
+namespace {
+
+TEST(LogLine, StampsLocalTimeAndEndsWithOneLineFeed) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  // 2024-03-05 07:08:09 UTC
+  const std::time_t when = 1709622489;
+  EXPECT_EQ("2024/03/05 07:08:09 File is empty!\n",
+            logLine("File is empty!", when));
+  EXPECT_EQ("2024/03/05 07:08:09 done\n", logLine("done\n", when));
+  EXPECT_EQ("2024/03/05 07:08:09 \n", logLine("", when));
+  EXPECT_TRUE(std::regex_match(
+      logLine("x", std::time(nullptr)),
+      std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d x\n)")));
+}
+
+TEST(SystemError, NamesOperationAndPathBeforeTheReason) {
+  EXPECT_EQ("open plan.vorplex: No such file or directory",
+            systemError("open", "plan.vorplex", ENOENT));
+}
+
+}  // namespace
+}  // namespace vp
