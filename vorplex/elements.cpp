@@ -13,8 +13,8 @@ void push(std::vector<int64_t>& records, std::initializer_list<int64_t> v) {
 
 void ElementList::addCircle(int64_t cx, int64_t cy, int64_t r, Rgb color,
                             bool filled) {
-  push(records_, {filled ? kFilledCircle : kCircle, cx, cy, r, color.R,
-                  color.G, color.B});
+  push(records_, {filled ? kFilledCircle : kCircle, cx, cy, r, color.R, color.G,
+                  color.B});
   ++count_;
 }
 

@@ -41,8 +41,14 @@ class ElementList {
   void writeTo(Out& out) const;
 
  private:
-  enum Kind : int64_t { kCircle, kFilledCircle, kSquare, kFilledSquare,
-                        kPolygon, kCurve };
+  enum Kind : int64_t {
+    kCircle,
+    kFilledCircle,
+    kSquare,
+    kFilledSquare,
+    kPolygon,
+    kCurve
+  };
   // Each element is its kind followed by its values, flat.
   std::vector<int64_t> records_;
   size_t count_ = 0;
@@ -60,8 +66,7 @@ void appendSquare(Out& out, int64_t x, int64_t y, int64_t size, Rgb color,
 template <typename Out>
 void appendPolygon(Out& out, const Point (&corners)[4], Rgb color);
 template <typename Out>
-void appendCurve(Out& out, Point start, Point end, int64_t strength,
-                 Rgb color);
+void appendCurve(Out& out, Point start, Point end, int64_t strength, Rgb color);
 
 // (a + b) / 2 without overflow, truncated toward zero: -3 gives -1.
 int64_t midpoint(int64_t a, int64_t b);

@@ -138,8 +138,8 @@ void ElementList::writeTo(Out& out) const {
         r += 6;
         break;
       case kPolygon: {
-        const Point corners[4] = {{r[0], r[1]}, {r[2], r[3]},
-                                  {r[4], r[5]}, {r[6], r[7]}};
+        const Point corners[4] = {
+            {r[0], r[1]}, {r[2], r[3]}, {r[4], r[5]}, {r[6], r[7]}};
         appendPolygon(out, corners, Rgb{r[8], r[9], r[10]});
         r += 11;
         break;

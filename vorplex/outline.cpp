@@ -106,8 +106,7 @@ void assemble(Drawing* d) {
     const ColoredLine& first = lines[group[0]];
     const Rgb color{first.R, first.G, first.B};
     Point chain[4];
-    if (count >= 4 && walkRing(lines, group, count, chain) &&
-        polygonsAllowed) {
+    if (count >= 4 && walkRing(lines, group, count, chain) && polygonsAllowed) {
       d->paths.addPolygon(chain, color);
       continue;
     }
