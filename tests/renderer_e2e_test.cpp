@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,21 @@ TEST(RendererOutput, FailuresToCreateOrWriteTheSvgAreFatal) {
         run.err, "Failed to create p.svg: open p.svg: Permission denied"))
         << run.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererRun, BundledExampleRendersToItsCommittedSvg) {
+  vptest::Sandbox box;
+  const std::string dir = EXAMPLES_DIR;
+  const vptest::RunResult run =
+      box.run(kExe, {"--file", dir + "/plan.vorplex", "--nojpg"});
+  ASSERT_EQ(0, run.status) << run.err;
+  std::ifstream committed(dir + "/plan.svg", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(committed), {}),
+            box.read("plan.svg"));
 }
 
 }  // namespace
