@@ -1,0 +1,311 @@
+#include "vorplex/drawing_reader.h"
+
+#include <vector>
+
+#include "common/console.h"
+#include "common/decimal.h"
+#include "common/whitespace.h"
+
+namespace vorplex {
+namespace {
+
+using vp::parseDecimal;
+
+// What a body line is, by the keyword it begins with.
+enum class Kind {
+  kWidth,
+  kHeight,
+  kMargin,
+  kFontSize,
+  kCurve,
+  kTopText,
+  kBottomText,
+  kFill,
+  kCircle,
+  kSquare,
+  kSegment,
+};
+
+struct Keyword {
+  std::string_view text;
+  Kind kind;
+  bool v2Only;  // in version 1 such a line is a segment line
+};
+
+// In the order the tests run; no keyword is a prefix of another.
+constexpr Keyword kKeywords[] = {
+    {"VPRESDEFINEX", Kind::kWidth, false},
+    {"VPRESDEFINEY", Kind::kHeight, false},
+    {"VPMARGIN", Kind::kMargin, false},
+    {"VPFONTSIZE", Kind::kFontSize, false},
+    {"VPCURVE", Kind::kCurve, false},
+    {"VPTXT.Top", Kind::kTopText, false},
+    {"VPTXT.Bottom", Kind::kBottomText, false},
+    {"VPFILL", Kind::kFill, true},
+    {"VPCIRCLE", Kind::kCircle, true},
+    {"VPSQUARE", Kind::kSquare, true},
+};
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         text.compare(0, prefix.size(), prefix) == 0;
+}
+
+Kind classify(std::string_view line, bool isV2) {
+  if (line.empty() || line[0] != 'V') return Kind::kSegment;  // the usual
+  for (const Keyword& k : kKeywords)
+    if ((isV2 || !k.v2Only) && startsWith(line, k.text)) return k.kind;
+  return Kind::kSegment;
+}
+
+// A piece of a shape, segment or colour: invalid numbers count as 0.
+int64_t valueOf(std::string_view piece) { return parseDecimal(piece).value; }
+
+// The state of one run of the reader, with scratch space reused per line.
+class BodyReader {
+ public:
+  BodyReader(Drawing* drawing, bool verbose)
+      : d_(*drawing), verbose_(verbose) {}
+
+  void apply(std::string_view line);
+
+ private:
+  void numeric(std::string_view line, size_t fieldCount, int64_t* target,
+               std::string_view message);
+  void margin(std::string_view line);
+  void fill(std::string_view line);
+  void shape(std::string_view line, bool circle);
+  void segment(std::string_view line);
+  // Splits off "..r,g,b" from `text`; sets the colour when it has three
+  // pieces and returns the part in front of the first "..".
+  std::string_view splitColor(std::string_view text);
+
+  void say(std::string_view a) { vp::printOut(a); }
+  void sayNumber(std::string_view message, int64_t value);
+
+  Drawing& d_;
+  const bool verbose_;
+  Rgb color_{0, 0, 0};
+  std::vector<std::string_view> pieces_;
+  std::vector<std::string_view> colorPieces_;
+  std::string message_;
+};
+
+void BodyReader::sayNumber(std::string_view message, int64_t value) {
+  message_.assign(message);
+  vp::appendDecimal(message_, value);
+  message_ += '\n';
+  say(message_);
+}
+
+void BodyReader::apply(std::string_view line) {
+  color_ = Rgb{0, 0, 0};
+  switch (classify(line, d_.isV2)) {
+    case Kind::kWidth:
+      return numeric(line, 2, &d_.width, "Set width to ");
+    case Kind::kHeight:
+      return numeric(line, 2, &d_.height, "Set height to ");
+    case Kind::kMargin:
+      return margin(line);
+    case Kind::kFontSize:
+      return numeric(line, 2, &d_.fontSize, "Set fontSize to ");
+    case Kind::kCurve:
+      return numeric(line, 2, &d_.curveStrength, "Set curveStrength to ");
+    case Kind::kTopText:
+      d_.topText = extractText(line);
+      d_.topLine = true;
+      if (verbose_) say("Set topText: " + d_.topText + "\n");
+      return;
+    case Kind::kBottomText:
+      d_.bottomText = extractText(line);
+      d_.bottomLine = true;
+      if (verbose_) say("Set bottomText: " + d_.bottomText + "\n");
+      return;
+    case Kind::kFill:
+      return fill(line);
+    case Kind::kCircle:
+      return shape(line, true);
+    case Kind::kSquare:
+      return shape(line, false);
+    case Kind::kSegment:
+      return segment(line);
+  }
+}
+
+void BodyReader::numeric(std::string_view line, size_t fieldCount,
+                         int64_t* target, std::string_view message) {
+  vp::splitFields(line, &pieces_);
+  if (pieces_.size() != fieldCount) return;
+  const vp::Decimal value = parseDecimal(pieces_[1]);
+  if (!value.ok) return;
+  if (verbose_) sayNumber(message, value.value);
+  *target = value.value;
+}
+
+void BodyReader::margin(std::string_view line) {
+  // VPMARGIN top bottom: each value stands on its own.
+  vp::splitFields(line, &pieces_);
+  if (pieces_.size() != 3) return;
+  if (const vp::Decimal top = parseDecimal(pieces_[1]); top.ok) {
+    if (verbose_) sayNumber("Set marginTop to ", top.value);
+    d_.marginTop = top.value;
+  }
+  if (const vp::Decimal bottom = parseDecimal(pieces_[2]); bottom.ok) {
+    if (verbose_) sayNumber("Set marginBottom to ", bottom.value);
+    d_.marginBottom = bottom.value;
+  }
+}
+
+void BodyReader::fill(std::string_view line) {
+  vp::splitFields(line, &pieces_);
+  if (pieces_.size() != 2) return;
+  std::string value(pieces_[1]);
+  for (char& c : value)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (value == "ON") {
+    d_.fillMode = true;
+    if (verbose_) say("Fill mode enabled\n");
+  } else if (value == "OFF") {
+    d_.fillMode = false;
+    if (verbose_) say("Fill mode disabled\n");
+  }
+}
+
+std::string_view BodyReader::splitColor(std::string_view text) {
+  if (text.find("..") == std::string_view::npos) return text;
+  vp::splitAt(text, "..", &pieces_);
+  vp::splitAt(pieces_[1], ",", &colorPieces_);
+  if (colorPieces_.size() == 3)
+    color_ = Rgb{valueOf(colorPieces_[0]), valueOf(colorPieces_[1]),
+                 valueOf(colorPieces_[2])};
+  return pieces_[0];
+}
+
+void BodyReader::shape(std::string_view line, bool circle) {
+  // VPCIRCLE x,y,r[..r,g,b] or VPSQUARE x,y,s[..r,g,b], cut at one blank.
+  const size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) {
+    if (verbose_)
+      say(circle ? "Skipping malformed VPCIRCLE line\n"
+                 : "Skipping malformed VPSQUARE line\n");
+    return;
+  }
+  const std::string_view params = splitColor(line.substr(blank + 1));
+  vp::splitAt(params, ",", &pieces_);
+  if (pieces_.size() != 3) {
+    if (verbose_)
+      say(circle ? "Skipping malformed VPCIRCLE parameters\n"
+                 : "Skipping malformed VPSQUARE parameters\n");
+    return;
+  }
+  const int64_t x = valueOf(pieces_[0]);
+  const int64_t y = valueOf(pieces_[1]);
+  const int64_t size = valueOf(pieces_[2]);
+  const int64_t flippedY = vp::wrapSub(d_.height, y);
+  if (circle) {
+    d_.paths.addCircle(x, flippedY, size, color_, d_.fillMode);
+  } else {
+    d_.paths.addSquare(x, vp::wrapSub(flippedY, size), size, color_,
+                       d_.fillMode);
+  }
+  if (!verbose_) return;
+  message_ = circle ? "Added circle at (" : "Added square at (";
+  vp::appendDecimal(message_, x);
+  message_ += ',';
+  vp::appendDecimal(message_, flippedY);
+  message_ += circle ? ") radius " : ") size ";
+  vp::appendDecimal(message_, size);
+  message_ += " color rgb(";
+  vp::appendDecimal(message_, color_.R);
+  message_ += ',';
+  vp::appendDecimal(message_, color_.G);
+  message_ += ',';
+  vp::appendDecimal(message_, color_.B);
+  message_ += d_.fillMode ? ") fillMode true\n" : ") fillMode false\n";
+  say(message_);
+}
+
+void BodyReader::segment(std::string_view line) {
+  // x1,y1,x2,y2, then optionally ..r,g,b
+  const std::string_view coordinates = splitColor(line);
+  vp::splitAt(coordinates, ",", &pieces_);
+  if (pieces_.size() != 4) {
+    if (verbose_) {
+      message_ = "Skipping malformed line: ";
+      message_.append(coordinates);
+      message_ += '\n';
+      say(message_);
+    }
+    return;
+  }
+  d_.coloredLines.push_back(ColoredLine{
+      Point{valueOf(pieces_[0]), vp::wrapSub(d_.height, valueOf(pieces_[1]))},
+      Point{valueOf(pieces_[2]), vp::wrapSub(d_.height, valueOf(pieces_[3]))},
+      color_.R, color_.G, color_.B});
+}
+
+}  // namespace
+
+std::string_view extractText(std::string_view line) {
+  const size_t first = line.find('\'');
+  const size_t last = line.rfind('\'');
+  if (first == std::string_view::npos || first == last) return {};
+  return line.substr(first + 1, last - first - 1);
+}
+
+bool readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
+                 std::string* err) {
+  std::string_view header;
+  std::string readError;
+  switch (lines.next(&header, &readError)) {
+    case LineReader::Result::kEnd:
+      return *err = "File is empty!", false;
+    case LineReader::Result::kError:
+      return *err = "Error reading file: " + readError, false;
+    case LineReader::Result::kLine:
+      break;
+  }
+  *drawing = Drawing();
+  if (header == "VPFILE VERSION 2") {
+    drawing->isV2 = true;
+    if (verbose) vp::printOut("Detected VPFILE VERSION 2\n");
+  } else if (header == "VORPLEX FILE FORMAT V1") {
+    drawing->isV2 = false;
+    if (verbose) vp::printOut("Detected VORPLEX FILE FORMAT V1\n");
+  } else {
+    return *err = "Invalid file header!", false;
+  }
+  drawing->fillMode = !drawing->isV2;
+
+  BodyReader body(drawing, verbose);
+  std::string message;
+  int64_t lineNum = 1;
+  std::string_view raw;
+  for (;;) {
+    switch (lines.next(&raw, &readError)) {
+      case LineReader::Result::kEnd:
+        return true;
+      case LineReader::Result::kError:
+        return *err = "Error reading file: " + readError, false;
+      case LineReader::Result::kLine:
+        break;
+    }
+    ++lineNum;
+    const std::string_view line = vp::trim(raw);
+    if (verbose) {
+      message = "Processing line ";
+      vp::appendDecimal(message, lineNum);
+      message += ": ";
+      message.append(line);
+      message += '\n';
+      vp::printOut(message);
+    }
+    if (line == "VPEXIT") {
+      if (verbose) vp::printOut("Found VPEXIT, stopping parse.\n");
+      return true;
+    }
+    body.apply(line);
+  }
+}
+
+}  // namespace vorplex

@@ -1,0 +1,54 @@
+// Reads a drawing file one line at a time. A line ends at a line feed; one
+// carriage return before it (or as the very last byte) belongs to the line
+// end. A line may hold 65,536 bytes with its line end, a last line without
+// one 65,535; a longer line is an error, not a line.
+#ifndef VORPLEX_VORPLEX_LINE_READER_H_
+#define VORPLEX_VORPLEX_LINE_READER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorplex {
+
+class LineReader {
+ public:
+  static constexpr size_t kMaxLine = 64 * 1024;  // with the line end
+
+  LineReader() = default;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader();
+
+  // Opens the file at `path`; fails with "open <path>: <reason>". The file
+  // stays open until the reader is destroyed.
+  bool open(const std::string& path, std::string* err);
+  // Reads from `data` instead of a file; `data` must outlive the reader.
+  void openMemory(std::string_view data);
+
+  enum class Result { kLine, kEnd, kError };
+  // The next line without its line end, valid until the next call. kEnd at
+  // the end of the input; kError with the reason for a failed read or an
+  // over-long line (which names its line number and the limit).
+  Result next(std::string_view* line, std::string* err);
+
+ private:
+  bool fill();  // reads more input behind the unread bytes
+
+  int fd_ = -1;
+  std::string path_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;  // first unread byte
+  size_t end_ = 0;    // one past the last byte read
+  bool atEnd_ = false;
+  std::string readError_;  // set when a read failed; reported after the
+                           // bytes read before it
+  std::string_view memory_;
+  bool fromMemory_ = false;
+  int64_t lineNumber_ = 0;
+};
+
+}  // namespace vorplex
+
+#endif  // VORPLEX_VORPLEX_LINE_READER_H_

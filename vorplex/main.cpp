@@ -1,0 +1,43 @@
+// vorplex: a drawing file in, an SVG document (and its JPG) out.
+#include <string>
+
+#include "common/console.h"
+#include "common/log.h"
+#include "common/options.h"
+#include "vorplex/drawing_reader.h"
+#include "vorplex/outline.h"
+#include "vorplex/svg_writer.h"
+
+int main(int argc, char** argv) {
+  vp::initConsole();
+  std::string filepathFlag;
+  bool nojpg = false;
+  bool nosvg = false;
+  bool verbose = false;
+  vp::Options options;
+  options.addText("file", "Path to the .vorplex file (required)",
+                  &filepathFlag);
+  options.addFlag("nojpg", "Do not generate JPG output", &nojpg);
+  options.addFlag("nosvg", "Delete SVG output after generating JPG", &nosvg);
+  options.addFlag("verbose", "Enable verbose output", &verbose);
+  if (const int status = options.parseCommandLine(argc, argv); status >= 0)
+    return status;
+  if (filepathFlag.empty())
+    vp::quit(
+        "Usage: vorplex --file filename.vorplex [--nojpg] [--nosvg] "
+        "[--verbose]");
+
+  std::string err;
+  vorplex::LineReader lines;  // open until the run ends
+  if (!lines.open(filepathFlag, &err)) vp::fatal("Failed to open file: " + err);
+  vorplex::Drawing drawing;
+  if (!vorplex::readDrawing(lines, verbose, &drawing, &err)) vp::fatal(err);
+  vorplex::assembleOutlines(&drawing);
+
+  const vorplex::OutputNames names = vorplex::outputNames(filepathFlag);
+  if (!vorplex::writeSvgFile(drawing, names.svgName, &err)) vp::fatal(err);
+  vp::printOut("Generated " + names.svgName + " successfully\n");
+
+  vp::flushOut();
+  return 0;
+}

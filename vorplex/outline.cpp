@@ -1,0 +1,174 @@
+#include "vorplex/outline.h"
+
+#include <limits>
+#include <vector>
+
+namespace vorplex {
+namespace {
+
+struct ColorKey {
+  int64_t r, g, b;
+  bool operator==(const ColorKey& o) const {
+    return r == o.r && g == o.g && b == o.b;
+  }
+};
+
+// Colour key to group number: open addressing with linear probing, kept
+// at most half full. Drawings use few colours but look one up per segment.
+template <typename Index>
+class GroupTable {
+ public:
+  GroupTable() : slots_(64) {}
+
+  // The group of `key`, numbered `fresh` when the key is new; *inserted
+  // tells which.
+  Index findOrAdd(const ColorKey& key, Index fresh, bool* inserted) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    Slot& slot = probe(key);
+    *inserted = !slot.used;
+    if (!slot.used) slot = Slot{key, fresh, true}, ++count_;
+    return slot.group;
+  }
+
+ private:
+  struct Slot {
+    ColorKey key{0, 0, 0};
+    Index group = 0;
+    bool used = false;
+  };
+
+  static size_t hash(const ColorKey& k) {
+    uint64_t h = static_cast<uint64_t>(k.r) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 31) ^ static_cast<uint64_t>(k.g)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 29) ^ static_cast<uint64_t>(k.b)) * 0x94D049BB133111EBull;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+
+  Slot& probe(const ColorKey& key) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
+      if (!slots_[i].used || slots_[i].key == key) return slots_[i];
+  }
+
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.used) probe(s.key) = s;
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
+
+bool samePoint(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
+
+// Walks a group (its segment indices in file order) from the first
+// segment's start through joined segments: at most three more are taken,
+// each scan starting again at the group's first segment. True with the
+// four points when the walk reaches four.
+template <typename Index>
+bool walkRing(const ColoredLines& lines, const Index* group, size_t count,
+              Point (&chain)[4]) {
+  size_t used[4] = {0};  // positions in the group taken so far
+  size_t usedCount = 1;
+  chain[0] = lines[group[0]].Start;
+  Point current = chain[0];
+  size_t found = 1;
+  while (found < 4) {
+    bool madeProgress = false;
+    for (size_t i = 1; i < count; ++i) {
+      bool taken = false;
+      for (size_t u = 0; u < usedCount; ++u) taken |= used[u] == i;
+      if (taken) continue;
+      const ColoredLine& line = lines[group[i]];
+      Point next;
+      if (samePoint(line.Start, current)) {
+        next = line.End;
+      } else if (samePoint(line.End, current)) {
+        next = line.Start;
+      } else {
+        continue;
+      }
+      chain[found++] = next;
+      used[usedCount++] = i;
+      current = next;
+      madeProgress = true;
+      break;
+    }
+    if (!madeProgress) return false;
+  }
+  return true;
+}
+
+template <typename Index>
+void assemble(Drawing* d) {
+  const ColoredLines& lines = d->coloredLines;
+  // Group of each segment, numbered in order of first occurrence.
+  GroupTable<Index> groupOfKey;
+  std::vector<Index> groupOf(lines.size());
+  std::vector<Index> groupSize;
+  ColorKey lastKey{0, 0, 0};
+  Index lastGroup = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const ColoredLine line = lines[i];
+    const ColorKey key{line.R, line.G, line.B};
+    if (groupSize.empty() || !(key == lastKey)) {  // runs of one colour
+      bool inserted = false;
+      lastGroup = groupOfKey.findOrAdd(
+          key, static_cast<Index>(groupSize.size()), &inserted);
+      if (inserted) groupSize.push_back(0);
+      lastKey = key;
+    }
+    groupOf[i] = lastGroup;
+    ++groupSize[lastGroup];
+  }
+  // Segment indices sorted by group, file order kept within each group.
+  std::vector<Index> groupStart(groupSize.size() + 1, 0);
+  for (size_t g = 0; g < groupSize.size(); ++g)
+    groupStart[g + 1] = groupStart[g] + groupSize[g];
+  std::vector<Index> members(lines.size());
+  {
+    std::vector<Index> next(groupStart.begin(), groupStart.end() - 1);
+    for (size_t i = 0; i < lines.size(); ++i)
+      members[next[groupOf[i]]++] = static_cast<Index>(i);
+  }
+  groupOf.clear();
+  groupOf.shrink_to_fit();
+
+  const bool polygonsAllowed = !d->isV2 || d->fillMode;
+  for (size_t g = 0; g < groupSize.size(); ++g) {
+    const Index* group = members.data() + groupStart[g];
+    const size_t count = groupSize[g];
+    const ColoredLine& first = lines[group[0]];
+    const Rgb color{first.R, first.G, first.B};
+    Point chain[4];
+    if (count >= 4 && walkRing(lines, group, count, chain) && polygonsAllowed) {
+      d->paths.addPolygon(chain, color);
+      continue;
+    }
+    for (size_t i = 0; i < count; ++i) {
+      const ColoredLine& line = lines[group[i]];
+      d->paths.addCurve(line.Start, line.End, d->curveStrength, color);
+    }
+  }
+}
+
+}  // namespace
+
+std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
+                      int64_t g, int64_t b) {
+  std::string element;
+  appendCurve(element, start, end, strength, Rgb{r, g, b});
+  return element;
+}
+
+void assembleOutlines(Drawing* drawing) {
+  if (drawing->coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
+    assemble<uint32_t>(drawing);
+  } else {
+    assemble<uint64_t>(drawing);
+  }
+}
+
+}  // namespace vorplex

@@ -1,0 +1,39 @@
+// The SVG document of a Drawing: the canvas, the white background, the
+// captions with their rule lines, then every element, one per line.
+#ifndef VORPLEX_VORPLEX_SVG_WRITER_H_
+#define VORPLEX_VORPLEX_SVG_WRITER_H_
+
+#include <string>
+#include <string_view>
+
+#include "vorplex/drawing.h"
+
+namespace vorplex {
+
+// The renderer's output names: the input's base name with ".svg" and
+// ".jpg", both in the current directory.
+struct OutputNames {
+  std::string svgName;
+  std::string jpgName;
+};
+OutputNames outputNames(std::string_view filepath);
+
+// Appends the whole document to `*out`.
+void writeDocument(const Drawing& drawing, std::string* out);
+
+// Creates (or empties) `svgName` with permission bits 0666 as narrowed by
+// the umask and writes the document into it, every byte handed to the
+// operating system and the file closed. False with the whole message:
+// "Failed to create <svgName>: <reason>", or "Failed to write <svgName>:
+// <reason>", in which case the partial file has been removed.
+bool writeSvgFile(const Drawing& drawing, const std::string& svgName,
+                  std::string* err);
+
+// Appends `text` as XML character data: "&", "<" and ">" escaped, bytes
+// that are not UTF-8 and characters XML does not allow (C0 controls but
+// tab, LF and CR; U+FFFE, U+FFFF) replaced by U+FFFD, one per byte.
+void appendEscapedText(std::string_view text, std::string* out);
+
+}  // namespace vorplex
+
+#endif  // VORPLEX_VORPLEX_SVG_WRITER_H_
