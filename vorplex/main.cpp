@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
   if (!vorplex::writeSvgFile(drawing, names.svgName, &err)) vp::fatal(err);
   vp::printOut("Generated " + names.svgName + " successfully\n");
 
-  switch (vorplex::exportRaster(names.svgName, names.jpgName, nojpg, nosvg,
-                                &err)) {
+  switch (
+      vorplex::exportRaster(names.svgName, names.jpgName, nojpg, nosvg, &err)) {
     case vorplex::RasterResult::kNoConverter:
       vp::quit("No rsvg-convert binary found!");
     case vorplex::RasterResult::kFailed:
