@@ -53,6 +53,35 @@ bool decode(std::string_view data, JpegImage* image, char* message) {
   return true;
 }
 
+// Encodes into a malloc'ed buffer; no destructors here, errors longjmp.
+bool encode(int width, int height, const unsigned char* rgb,
+            unsigned char** out, unsigned long* size) {
+  jpeg_compress_struct cinfo;
+  JpegErrors errors;
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = onJpegError;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, size);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<unsigned char*>(
+        rgb + static_cast<size_t>(cinfo.next_scanline) * width * 3);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
 // True when the first frame header (SOFn) of `data` is baseline, SOF0.
 bool startsBaselineFrame(std::string_view data) {
   const auto byte = [&](size_t i) {
@@ -82,6 +111,17 @@ bool near(const Rgb& a, const Rgb& b, int tolerance) {
   for (int k = 0; k < 3; ++k)
     if (std::abs(a[k] - b[k]) > tolerance) return false;
   return true;
+}
+
+std::string encodeJpeg(int width, int height,
+                       const std::vector<unsigned char>& rgb) {
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  std::string jpeg;
+  if (encode(width, height, rgb.data(), &buffer, &size))
+    jpeg.assign(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return jpeg;
 }
 
 std::string encodePng(int width, int height,

@@ -1,5 +1,5 @@
 // Test helpers for the images the renderer leaves behind: a JPEG decoded
-// into pixels, and small PNG files made from pixels.
+// into pixels, and small JPEG and PNG files made from pixels.
 #ifndef VORPLEX_TESTS_IMAGE_PROBE_H_
 #define VORPLEX_TESTS_IMAGE_PROBE_H_
 
@@ -30,6 +30,11 @@ bool decodeJpeg(std::string_view data, JpegImage* image, std::string* err);
 // True when `a` and `b` differ by at most `tolerance` in each component,
 // as lossy compression allows.
 bool near(const Rgb& a, const Rgb& b, int tolerance = 12);
+
+// A baseline JPEG file of `width` x `height` pixels, 3 bytes each (R, G,
+// B), rows top down; empty when libjpeg refuses.
+std::string encodeJpeg(int width, int height,
+                       const std::vector<unsigned char>& rgb);
 
 // A PNG file of `width` x `height` pixels, 4 bytes each (R, G, B, alpha),
 // rows top down.
