@@ -32,13 +32,17 @@ bool readWholeFile(const std::string& path, std::string* data,
                    std::string* err) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return *err = systemError("open", path), false;
-  data->clear();
+  // Read straight into the string: its size from the file's, grown when
+  // the file turns out longer (or is no regular file).
   struct stat info {};
+  size_t size = 0;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    data->reserve(static_cast<size_t>(info.st_size));
-  char chunk[64 * 1024];
+    size = static_cast<size_t>(info.st_size);
+  data->resize(size + 1);
+  size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (used == data->size()) data->resize(data->size() * 2 + 64 * 1024);
+    const ssize_t n = ::read(fd, &(*data)[used], data->size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       *err = systemError("read", path);
@@ -46,9 +50,10 @@ bool readWholeFile(const std::string& path, std::string* data,
       return false;
     }
     if (n == 0) break;
-    data->append(chunk, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  data->resize(used);
   return true;
 }
 
