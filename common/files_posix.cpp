@@ -28,21 +28,25 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string* data,
-                   std::string* err) {
+bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return *err = systemError("open", path), false;
-  // Read straight into the string: its size from the file's, grown when
-  // the file turns out longer (or is no regular file).
+  // Read straight into the buffer, sized from the file and grown when the
+  // file turns out longer (or is no regular file).
   struct stat info {};
-  size_t size = 0;
+  size_t capacity = 64 * 1024;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    size = static_cast<size_t>(info.st_size);
-  data->resize(size + 1);
+    capacity = static_cast<size_t>(info.st_size) + 1;
+  std::unique_ptr<char[]> bytes(new char[capacity]);
   size_t used = 0;
   for (;;) {
-    if (used == data->size()) data->resize(data->size() * 2 + 64 * 1024);
-    const ssize_t n = ::read(fd, &(*data)[used], data->size() - used);
+    if (used == capacity) {
+      std::unique_ptr<char[]> grown(new char[capacity * 2]);
+      std::memcpy(grown.get(), bytes.get(), used);
+      bytes = std::move(grown);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, bytes.get() + used, capacity - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       *err = systemError("read", path);
@@ -53,7 +57,8 @@ bool readWholeFile(const std::string& path, std::string* data,
     used += static_cast<size_t>(n);
   }
   ::close(fd);
-  data->resize(used);
+  data->bytes = std::move(bytes);
+  data->size = used;
   return true;
 }
 

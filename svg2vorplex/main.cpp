@@ -21,10 +21,12 @@ int main(int argc, char** argv) {
   if (fileFlag.empty())
     vp::quit("Usage: svg2vorplex --file input.svg [--verbose]");
 
-  std::string data, err;
-  if (!vp::readWholeFile(fileFlag, &data, &err))
+  vp::FileBytes file;
+  std::string err;
+  if (!vp::readWholeFile(fileFlag, &file, &err))
     vp::fatal("Failed to read SVG file: " + err);
 
+  const std::string_view data = file.view();
   svg2vorplex::XmlTokens decoder(data);
   svg2vorplex::RunState state;
   state.verbose = verbose;
