@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vorplex/packed.h"
+
 namespace vorplex {
 
 struct Point {
@@ -32,7 +34,7 @@ class ElementList {
   // The bowed quadratic curve of curveLine().
   void addCurve(Point start, Point end, int64_t strength, Rgb color);
 
-  bool empty() const { return records_.empty(); }
+  bool empty() const { return count_ == 0; }
   size_t size() const;
 
   // Appends every element, each followed by a line feed, to `out`: any
@@ -41,7 +43,7 @@ class ElementList {
   void writeTo(Out& out) const;
 
  private:
-  enum Kind : int64_t {
+  enum Kind : int32_t {
     kCircle,
     kFilledCircle,
     kSquare,
@@ -49,8 +51,12 @@ class ElementList {
     kPolygon,
     kCurve
   };
-  // Each element is its kind followed by its values, flat.
-  std::vector<int64_t> records_;
+  static constexpr int32_t kWide = 0x100;  // values take two words each
+  void add(Kind kind, const int64_t* values, size_t n);
+
+  // Each element is its kind followed by its values, one word each, or
+  // two (low, high) when one of them needs more than 32 bits.
+  WordStream records_;
   size_t count_ = 0;
 };
 
