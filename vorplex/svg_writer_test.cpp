@@ -87,3 +87,29 @@ TEST(OutputNames, SvgAndJpgBesideEachOther) {
 
 }  // namespace
 }  // namespace vorplex
+
+namespace vorplex {
+namespace {
+
+TEST(ElementList, KeepsValuesBeyond32BitsExactly) {
+  ElementList list;
+  const int64_t big = int64_t{1} << 40;
+  list.addCircle(-2147483648, 2147483647, big, Rgb{-1, 256, 0}, false);
+  list.addSquare(1, 2, 3, Rgb{4, 5, 6}, true);
+  const Point corners[4] = {{0, 0}, {big, -big}, {1, 1}, {2, 2}};
+  list.addPolygon(corners, Rgb{7, 8, 9});
+  std::string out;
+  list.writeTo(out);
+  EXPECT_EQ(
+      "<circle cx=\"-2147483648\" cy=\"2147483647\" r=\"1099511627776\" "
+      "fill=\"none\" stroke=\"rgb(-1,256,0)\" stroke-width=\"2\"/>\n"
+      "<rect x=\"1\" y=\"2\" width=\"3\" height=\"3\" fill=\"rgb(4,5,6)\" "
+      "stroke=\"rgb(4,5,6)\" stroke-width=\"2\"/>\n"
+      "<polygon points=\"0,0 1099511627776,-1099511627776 1,1 2,2\" "
+      "fill=\"rgb(7,8,9)\" stroke=\"black\" stroke-width=\"1\"/>\n",
+      out);
+  EXPECT_EQ(3u, list.size());
+}
+
+}  // namespace
+}  // namespace vorplex
