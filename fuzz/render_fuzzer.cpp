@@ -3,9 +3,7 @@
 //  - the reader's verdict that follows from the line structure alone: it
 //    fails only on an empty file, a wrong header or a line over the limit
 //    before the end marker, with exactly that message;
-//  - an SVG document that is well-formed XML, with one element per entry
-//    of the drawing plus its frame and captions, and captions that read
-//    back as written.
+//  - for every drawing it read, the SVG that checkRendering demands.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,18 +11,11 @@
 #include <string_view>
 
 #include "common/whitespace.h"
-#include "fuzz/xml_check.h"
+#include "fuzz/svg_check.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/line_reader.h"
-#include "vorplex/outline.h"
-#include "vorplex/svg_writer.h"
 
 namespace {
-
-void fail(const std::string& what) {
-  std::fprintf(stderr, "property violated: %s\n", what.c_str());
-  std::abort();
-}
 
 // What the reader must report for `input`, worked out from its lines: ""
 // when it must succeed, else the whole message.
@@ -53,12 +44,6 @@ std::string expectedVerdict(std::string_view input) {
   return "";
 }
 
-bool printableAscii(std::string_view text) {
-  for (char c : text)
-    if (c < 0x20 || c > 0x7E) return false;
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -76,37 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool ok = vorplex::readDrawing(lines, true, &drawing, &err);
   const std::string expected = expectedVerdict(input);
   if (ok != expected.empty() || (!ok && err != expected))
-    fail("reader said \"" + (ok ? std::string("ok") : err) + "\", expected \"" +
-         (expected.empty() ? std::string("ok") : expected) + "\"");
+    vpfuzz::fail("reader said \"" + (ok ? std::string("ok") : err) +
+                 "\", expected \"" +
+                 (expected.empty() ? std::string("ok") : expected) + "\"");
   if (!ok) return 0;
 
-  vorplex::assembleOutlines(&drawing);
-  std::string svg;
-  vorplex::writeDocument(drawing, &svg);
-
-  vpfuzz::XmlSummary xml;
-  if (!vpfuzz::parseXml(svg, &xml, &err))
-    fail("SVG is not well-formed: " + err + "\n" + svg);
-  if (xml.root != "svg") fail("document element is <" + xml.root + ">");
-  // <svg> and the background, each caption with its rule, the entries.
-  size_t elements = 2 + drawing.paths.size();
-  std::vector<std::string> captions;
-  for (const auto& [text, rule] :
-       {std::pair{&drawing.topText, drawing.topLine},
-        std::pair{&drawing.bottomText, drawing.bottomLine}}) {
-    if (text->empty()) continue;
-    elements += rule ? 2 : 1;
-    captions.push_back(*text);
-  }
-  if (xml.elements != elements)
-    fail(std::to_string(xml.elements) + " elements, expected " +
-         std::to_string(elements) + "\n" + svg);
-  if (xml.texts.size() != captions.size())
-    fail(std::to_string(xml.texts.size()) + " captions, expected " +
-         std::to_string(captions.size()));
-  for (size_t i = 0; i < captions.size(); ++i)
-    if (printableAscii(captions[i]) && xml.texts[i] != captions[i])
-      fail("caption \"" + captions[i] + "\" reads back as \"" + xml.texts[i] +
-           "\"");
+  vpfuzz::checkRendering(&drawing);
   return 0;
 }
