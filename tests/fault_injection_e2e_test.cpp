@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ using vptest::Sandbox;
 using Names = std::vector<std::string>;
 
 const std::string kVorplex = VORPLEX_EXE;
+const std::string kFake = FAKE_CONVERTER_EXE;
 
 // Runs its arguments with every file it writes limited to 512 bytes. The
 // signal the limit raises is ignored, so the write that crosses it fails
@@ -50,6 +52,61 @@ TEST(RendererSvgFault, WriteCutOffPartWayRemovesThePartialSvg) {
       isLogLine(run.err, "Failed to write p.svg: write p.svg: File too large"))
       << run.err;
   EXPECT_EQ(Names{"p.vorplex"}, box.listing());
+}
+
+// A drawing whose SVG fits in the limit above; its JPEG does not.
+const char kSmallDrawing[] =
+    "VPFILE VERSION 2\nVPFILL ON\nVPSQUARE 10,5,10..255,0,0\n";
+
+// True when `err` is one time-stamped log line matching `pattern`.
+bool isLogLineLike(const std::string& err, const std::string& pattern) {
+  return std::regex_match(
+      err, std::regex(std::string(vptest::kStamp) + pattern + "\n"));
+}
+
+// The converter wrote a PNG under the JPG's name; re-encoding it as a JPEG
+// must replace it whole or not at all: a failed write leaves the PNG as it
+// was, no temporary file, and the SVG, even with --nosvg.
+TEST(RendererJpgFault, FailedReencodingKeepsTheConvertersImage) {
+  const struct {
+    const char* what;
+    bool asUserOnly;    // root writes into a read-only directory anyway
+    const char* after;  // run by the converter after it wrote its image
+    bool limited;       // the renderer runs under the file size limit
+    const char* reason;
+  } cases[] = {
+      {"a write cut off part way", false, "", true,
+       R"(write \.plan\.jpg\.tmp\d+-0: File too large)"},
+      {"a read-only directory", true, "/bin/chmod 555 .\n", false,
+       R"(open \.plan\.jpg\.tmp\d+-0: Permission denied)"},
+  };
+  for (const auto& c : cases) {
+    if (c.asUserOnly && ::geteuid() == 0) continue;
+    Sandbox box;
+    box.write("plan.vorplex", kSmallDrawing);
+    box.installProgram(kFake, "fake");
+    box.installScript("rsvg-convert", std::string("#!/bin/sh\n") +
+                                          "\"${0%/*}/fake\" \"$@\" || "
+                                          "exit\n" +
+                                          c.after);
+    box.installScript("limited", kLimited);
+    box.setEnv("FAKE_IMAGE", "png");
+    const std::vector<std::string> args = {"--file", "plan.vorplex", "--nosvg"};
+    std::vector<std::string> limitedArgs = {kVorplex};
+    limitedArgs.insert(limitedArgs.end(), args.begin(), args.end());
+    const RunResult run = c.limited
+                              ? box.run(box.bin() + "/limited", limitedArgs)
+                              : box.run(kVorplex, args);
+    EXPECT_EQ(1, run.status) << c.what;
+    EXPECT_EQ("Generated plan.svg successfully\n", run.out) << c.what;
+    EXPECT_TRUE(isLogLineLike(
+        run.err, std::string("JPG conversion failed with error: ") + c.reason))
+        << c.what << ": " << run.err;
+    EXPECT_EQ((Names{"fake.args", "plan.jpg", "plan.svg", "plan.vorplex"}),
+              box.listing())
+        << c.what;
+    EXPECT_EQ(0, box.read("plan.jpg").rfind("\x89PNG\r\n", 0)) << c.what;
+  }
 }
 
 }  // namespace
