@@ -23,15 +23,19 @@ namespace vorplex {
 //   POSIX: the candidate is `name` itself, a regular file (symbolic links
 //     followed) with at least one execute bit.
 //   Windows: the candidates are `name` with each extension of PATHEXT in
-//     turn; a program of that name in the current directory makes the
-//     lookup fail unless it is the very file the search path yields.
+//     turn (".com;.exe;.bat;.cmd" when it is empty or unset); unless the
+//     variable NoDefaultCurrentDirectoryInExePath exists, a program of that
+//     name in the current directory makes the lookup fail unless it is the
+//     very file the search path yields.
 bool findProgram(const std::string& name, std::string* path, std::string* err);
 
 // Looks `name` up again (findProgram) and runs it as a child, with argv[0]
 // `name` and then `args`, each reaching the child as one argument: no
-// shell is involved. Standard input, output and error of the child are the
-// null device; it inherits the environment and the current directory.
-// Waits for the child to end, without a time limit.
+// shell is involved (on Windows the arguments are quoted into the one
+// command line so that the C runtime splits it back into the same list).
+// Standard input, output and error of the child are the null device; it
+// inherits the environment and the current directory. Waits for the child to
+// end, without a time limit.
 //
 // True when the child ended with status 0. Otherwise false with `*err`:
 //   a lookup that fails now: findProgram's text

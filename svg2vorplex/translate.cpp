@@ -1,0 +1,297 @@
+#include "svg2vorplex/translate.h"
+
+#include <initializer_list>
+
+#include "common/console.h"
+#include "common/decimal.h"
+#include "common/whitespace.h"
+
+namespace svg2vorplex {
+namespace {
+
+using vp::wrapSub;
+
+constexpr std::string_view kOn = "ON";
+constexpr std::string_view kOff = "OFF";
+
+// Every number an element holds: the whole value, or 0.
+int64_t readInteger(std::string_view value) {
+  return vp::parseDecimal(value).value;
+}
+
+// Opens a new line of the output.
+std::string& newLine(RunState* state) {
+  if (!state->output.empty()) state->output.push_back('\n');
+  return state->output;
+}
+
+// v1,v2,...,vn..R,G,B
+void appendValues(std::string& out, std::initializer_list<int64_t> values,
+                  Color color) {
+  bool first = true;
+  for (const int64_t v : values) {
+    if (!first) out.push_back(',');
+    first = false;
+    vp::appendDecimal(out, v);
+  }
+  out.append("..");
+  vp::appendDecimal(out, color.R);
+  out.push_back(',');
+  vp::appendDecimal(out, color.G);
+  out.push_back(',');
+  vp::appendDecimal(out, color.B);
+}
+
+// "none" exactly is unfilled; anything else, even " none", is filled.
+std::string_view fillStateOf(std::string_view fill) {
+  return fill == "none" ? kOff : kOn;
+}
+
+// Writes the fill line when `fillState` differs from the last one written.
+void setFill(std::string_view fillState, RunState* state) {
+  if (state->lastFill == fillState) return;
+  newLine(state).append("VPFILL ").append(fillState);
+  state->lastFill = fillState;
+}
+
+// x1,y1,x2,y2..R,G,B, the Ys already flipped.
+void appendSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Color color,
+                   RunState* state) {
+  appendValues(newLine(state), {x1, y1, x2, y2}, color);
+}
+
+void translateSvg(const Token& elem, RunState* state) {
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "width") {
+      state->width = readInteger(a.value);
+      vp::appendDecimal(newLine(state).append("VPRESDEFINEX "), state->width);
+    } else if (a.name == "height") {
+      state->height = readInteger(a.value);
+      vp::appendDecimal(newLine(state).append("VPRESDEFINEY "), state->height);
+    }
+  }
+}
+
+void translateRect(const Token& elem, RunState* state) {
+  int64_t x = 0, y = 0, w = 0, h = 0;
+  std::string_view fill = "none";
+  Color color{0, 0, 0};
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "x") {
+      x = readInteger(a.value);
+    } else if (a.name == "y") {
+      y = readInteger(a.value);
+    } else if (a.name == "width") {
+      w = readInteger(a.value);
+    } else if (a.name == "height") {
+      h = readInteger(a.value);
+    } else if (a.name == "fill") {
+      fill = a.value;
+    } else if (a.name == "stroke") {
+      color = parseRGB(a.value);
+    }
+  }
+  // The renderer's white background covers the canvas: no square.
+  if (w == state->width && h == state->height && vp::trim(fill) == "white")
+    return;
+  if (w <= 0 || h <= 0) return;
+  setFill(fillStateOf(fill), state);
+  // The square's lower left corner, in drawing coordinates.
+  appendValues(newLine(state).append("VPSQUARE "),
+               {x, wrapSub(wrapSub(state->height, y), h), w}, color);
+}
+
+void translateCircle(const Token& elem, RunState* state) {
+  int64_t x = 0, y = 0, r = 0;
+  std::string_view fill = "none";
+  Color color{0, 0, 0};
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "cx") {
+      x = readInteger(a.value);
+    } else if (a.name == "cy") {
+      y = readInteger(a.value);
+    } else if (a.name == "r") {
+      r = readInteger(a.value);
+    } else if (a.name == "fill") {
+      fill = a.value;
+    } else if (a.name == "stroke") {
+      color = parseRGB(a.value);
+    }
+  }
+  if (r <= 0) return;
+  setFill(fillStateOf(fill), state);
+  appendValues(newLine(state).append("VPCIRCLE "),
+               {x, wrapSub(state->height, y), r}, color);
+}
+
+void translateLine(const Token& elem, RunState* state) {
+  int64_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Color color{0, 0, 0};
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "x1") {
+      x1 = readInteger(a.value);
+    } else if (a.name == "y1") {
+      y1 = readInteger(a.value);
+    } else if (a.name == "x2") {
+      x2 = readInteger(a.value);
+    } else if (a.name == "y2") {
+      y2 = readInteger(a.value);
+    } else if (a.name == "stroke") {
+      color = parseRGB(a.value);
+    }
+  }
+  setFill(kOff, state);
+  appendSegment(x1, wrapSub(state->height, y1), x2, wrapSub(state->height, y2),
+                color, state);
+}
+
+void translatePath(const Token& elem, RunState* state) {
+  std::string_view d;
+  Color color{0, 0, 0};
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "d") {
+      d = a.value;
+    } else if (a.name == "stroke") {
+      color = parseRGB(a.value);
+    }
+  }
+  // M x y, then any number of Q cx cy x y; the control points are not read
+  // and every other command or stray token is stepped over.
+  std::vector<std::string_view>& tokens = state->fields;
+  vp::splitFields(d, &tokens);
+  const size_t n = tokens.size();
+  int64_t x1 = 0, y1 = 0;
+  for (size_t i = 0; i < n;) {
+    if (tokens[i] == "M" && i + 2 < n) {
+      x1 = readInteger(tokens[i + 1]);
+      y1 = readInteger(tokens[i + 2]);
+      i += 3;
+    } else if (tokens[i] == "Q" && i + 4 < n) {
+      const int64_t x2 = readInteger(tokens[i + 3]);
+      const int64_t y2 = readInteger(tokens[i + 4]);
+      const int64_t y1i = wrapSub(state->height, y1);
+      const int64_t y2i = wrapSub(state->height, y2);
+      setFill(kOff, state);
+      appendSegment(x1, y1i, x2, y2i, color, state);
+      if (state->verbose) {
+        std::string message = "Parsed path segment: (";
+        vp::appendDecimal(message, x1);
+        message.push_back(',');
+        vp::appendDecimal(message, y1i);
+        message.append(") to (");
+        vp::appendDecimal(message, x2);
+        message.push_back(',');
+        vp::appendDecimal(message, y2i);
+        message.append(") rgb(");
+        vp::appendDecimal(message, color.R);
+        message.push_back(',');
+        vp::appendDecimal(message, color.G);
+        message.push_back(',');
+        vp::appendDecimal(message, color.B);
+        message.append(")\n");
+        vp::printOut(message);
+      }
+      x1 = x2;
+      y1 = y2;
+      i += 5;
+    } else {
+      ++i;
+    }
+  }
+}
+
+void translatePolygon(const Token& elem, RunState* state) {
+  std::string_view points;
+  std::string_view fill = "none";
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "points") {
+      points = a.value;
+    } else if (a.name == "fill") {
+      fill = a.value;
+    }
+  }
+  const Color color = parseRGB(fill);
+  setFill(fillStateOf(fill), state);
+  // "x,y x,y ...": each point joined to the next, the last to none. A
+  // point without a comma has no Y: the pairs it is part of are passed
+  // over rather than given an invented value.
+  std::vector<std::string_view>& items = state->fields;
+  std::vector<std::string_view>& p1 = state->pieces;
+  std::vector<std::string_view>& p2 = state->otherPieces;
+  vp::splitFields(points, &items);
+  for (size_t i = 0; i + 1 < items.size(); ++i) {
+    vp::splitAt(items[i], ",", &p1);
+    vp::splitAt(items[i + 1], ",", &p2);
+    if (p1.size() < 2 || p2.size() < 2) continue;
+    appendSegment(readInteger(p1[0]),
+                  wrapSub(state->height, readInteger(p1[1])),
+                  readInteger(p2[0]),
+                  wrapSub(state->height, readInteger(p2[1])), color, state);
+  }
+}
+
+void translateText(const Token& elem, XmlTokens* decoder, RunState* state) {
+  int64_t y = 0;
+  for (const Attribute& a : elem.attributes)
+    if (a.name == "y") y = readInteger(a.value);
+  // The caption is the token right behind the start tag when that is
+  // character data; whatever else it is (the end tag, a child element, a
+  // comment) gives an empty caption and is used up here.
+  const Token* next = decoder->next();
+  const std::string_view content =
+      next != nullptr && next->kind == TokenKind::kCharData ? next->text : "";
+  std::string& out = newLine(state);
+  out.append(y < state->height / 2 ? "VPTXT.Top '" : "VPTXT.Bottom '");
+  // A line break would end the caption line and start a drawing line of
+  // the document's choosing: each one becomes a blank.
+  for (const char c : content) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+  out.push_back('\'');
+  if (state->verbose) {
+    std::string message = "Parsed text: '";
+    message.append(content).append("' at y=");
+    vp::appendDecimal(message, y);
+    message.push_back('\n');
+    vp::printOut(message);
+  }
+}
+
+}  // namespace
+
+Color parseRGB(std::string_view rgb) {
+  if (rgb.substr(0, 4) == "rgb(") rgb.remove_prefix(4);
+  if (!rgb.empty() && rgb.back() == ')') rgb.remove_suffix(1);
+  // Split by hand: three parts, no more, and no storage.
+  std::string_view parts[3];
+  size_t count = 0;
+  for (;;) {
+    const size_t comma = rgb.find(',');
+    if (count == 3) return Color{0, 0, 0};
+    parts[count++] = rgb.substr(0, comma);
+    if (comma == std::string_view::npos) break;
+    rgb.remove_prefix(comma + 1);
+  }
+  if (count != 3) return Color{0, 0, 0};
+  return Color{readInteger(vp::trim(parts[0])), readInteger(vp::trim(parts[1])),
+               readInteger(vp::trim(parts[2]))};
+}
+
+void translateElement(const Token& elem, XmlTokens* decoder, RunState* state) {
+  const std::string_view name = elem.name;
+  if (name == "svg") {
+    translateSvg(elem, state);
+  } else if (name == "rect") {
+    translateRect(elem, state);
+  } else if (name == "circle") {
+    translateCircle(elem, state);
+  } else if (name == "line") {
+    translateLine(elem, state);
+  } else if (name == "path") {
+    translatePath(elem, state);
+  } else if (name == "polygon") {
+    translatePolygon(elem, state);
+  } else if (name == "text") {
+    translateText(elem, decoder, state);
+  }
+}
+
+}  // namespace svg2vorplex

@@ -1,0 +1,233 @@
+#include "svg2vorplex/translate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace svg2vorplex {
+namespace {
+
+// The lines that the start elements of `xml` translate into, on a fresh
+// run state (640 by 480, no fill line yet), joined by line feeds.
+std::string translated(std::string_view xml) {
+  XmlTokens decoder(xml);
+  RunState state;
+  while (const Token* tok = decoder.next())
+    if (tok->kind == TokenKind::kStartElement)
+      translateElement(*tok, &decoder, &state);
+  return state.output;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+struct Case {
+  std::string xml;
+  std::vector<std::string> lines;
+};
+
+void expectTranslations(const std::vector<Case>& cases) {
+  for (const Case& c : cases)
+    EXPECT_EQ(joined(c.lines), translated(c.xml)) << c.xml;
+}
+
+TEST(ParseRGB, ReadsEachComponentOnItsOwn) {
+  const struct {
+    const char* text;
+    int64_t r, g, b;
+  } cases[] = {
+      {"rgb(255, 0, 10)", 255, 0, 10},
+      {"255,0,10", 255, 0, 10},
+      {"rgb( 1 ,\t2\xC2\xA0, 3 )", 1, 2, 3},  // Unicode blanks trimmed
+      {"none", 0, 0, 0},
+      {"#ff0000", 0, 0, 0},
+      {"rgb(1,2)", 0, 0, 0},
+      {"rgb(1,2,3,4)", 0, 0, 0},
+      {"rgb(10%,20,30)", 0, 20, 30},
+      {"RGB(1,2,3)", 0, 2, 3},
+      {"rgb(1,2,3) ", 1, 2, 0},
+      {"rgb(-1,256,+7)", -1, 256, 7},
+      {"rgb(99999999999999999999,0,0)", INT64_MAX, 0, 0},
+      {"", 0, 0, 0},
+      {",,", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto [r, g, b] = parseRGB(c.text);
+    EXPECT_EQ(std::tuple(c.r, c.g, c.b), std::tuple(r, g, b)) << c.text;
+  }
+}
+
+TEST(TranslateElement, SvgSetsTheCanvasThatFlipsLaterElements) {
+  expectTranslations({
+      {"<svg width='800' height='600'><circle cx='1' cy='10' r='2'/></svg>",
+       {"VPRESDEFINEX 800", "VPRESDEFINEY 600", "VPFILL OFF",
+        "VPCIRCLE 1,590,2..0,0,0"}},
+      {"<svg height='600' width='100%'/>",
+       {"VPRESDEFINEY 600", "VPRESDEFINEX 0"}},
+      {"<svg><circle cx='1' cy='10' r='2'/></svg>",
+       {"VPFILL OFF", "VPCIRCLE 1,470,2..0,0,0"}},
+      // A nested canvas takes over for the elements behind it.
+      {"<svg height='100'><g><svg height='50'/></g>"
+       "<line y1='10' y2='20'/></svg>",
+       {"VPRESDEFINEY 100", "VPRESDEFINEY 50", "VPFILL OFF",
+        "0,40,0,30..0,0,0"}},
+  });
+}
+
+TEST(TranslateElement, RectIsASquareUnlessBackgroundOrEmpty) {
+  expectTranslations({
+      // The background, even with blanks around "white", gives nothing.
+      {"<svg width='640' height='480'>"
+       "<rect width='640' height='480' fill='white'/>"
+       "<rect x='5' y='5' width='640' height='480' fill=' white\t'/></svg>",
+       {"VPRESDEFINEX 640", "VPRESDEFINEY 480"}},
+      {"<rect width='64' height='48' fill='white'/>",
+       {"VPFILL ON", "VPSQUARE 0,432,64..0,0,0"}},
+      {"<rect x='10' y='20' width='30' height='30' fill='none' "
+       "stroke='rgb(255,0,0)'/>",
+       {"VPFILL OFF", "VPSQUARE 10,430,30..255,0,0"}},
+      {"<rect x='10' y='20' width='30' height='50'/>",
+       {"VPFILL OFF", "VPSQUARE 10,410,30..0,0,0"}},
+      {"<rect width='5' height='5' fill=' none'/>",
+       {"VPFILL ON", "VPSQUARE 0,475,5..0,0,0"}},
+      {"<rect width='5' height='5' fill=''/>",
+       {"VPFILL ON", "VPSQUARE 0,475,5..0,0,0"}},
+      {"<g><rect width='0' height='5'/><rect width='5' height='-1'/>"
+       "<rect height='5'/><rect width='5px' height='5'/></g>",
+       {}},
+      {"<rect x='1' y='-9223372036854775808' width='1' height='1'/>",
+       {"VPFILL OFF", "VPSQUARE 1,-9223372036854775329,1..0,0,0"}},
+  });
+}
+
+TEST(TranslateElement, CircleNeedsAPositiveRadius) {
+  expectTranslations({
+      {"<circle cx='100' cy='100' r='50' fill='rgb(1,2,3)' "
+       "stroke='rgb(1,2,3)'/>",
+       {"VPFILL ON", "VPCIRCLE 100,380,50..1,2,3"}},
+      {"<g><circle cx='1' cy='2' r='0'/><circle r='-5'/><circle r='5.0'/>"
+       "<circle/></g>",
+       {}},
+      {"<g><circle cx='+7' cy='-7' r='7'/><circle cx='12.5' cy='12px' r='7'/>"
+       "<circle r=' 7'/><circle r='7 '/></g>",
+       {"VPFILL OFF", "VPCIRCLE 7,487,7..0,0,0", "VPCIRCLE 0,480,7..0,0,0"}},
+  });
+}
+
+TEST(TranslateElement, WritesAFillLineOnlyWhenTheStateChanges) {
+  expectTranslations({
+      {"<g><circle r='1'/><circle r='2'/></g>",
+       {"VPFILL OFF", "VPCIRCLE 0,480,1..0,0,0", "VPCIRCLE 0,480,2..0,0,0"}},
+      {"<g><circle r='1' fill='red'/><line x2='5'/>"
+       "<rect width='2' height='2' fill='none'/><circle r='3' fill='x'/>"
+       "<rect width='2' height='2'/></g>",
+       {"VPFILL ON", "VPCIRCLE 0,480,1..0,0,0", "VPFILL OFF",
+        "0,480,5,480..0,0,0", "VPSQUARE 0,478,2..0,0,0", "VPFILL ON",
+        "VPCIRCLE 0,480,3..0,0,0", "VPFILL OFF", "VPSQUARE 0,478,2..0,0,0"}},
+      // A square that is passed over leaves the fill state alone.
+      {"<g><circle r='1' fill='red'/><rect width='0' height='2'/>"
+       "<circle r='1' fill='red'/></g>",
+       {"VPFILL ON", "VPCIRCLE 0,480,1..0,0,0", "VPCIRCLE 0,480,1..0,0,0"}},
+  });
+}
+
+TEST(TranslateElement, LineAlwaysGivesOneSegment) {
+  expectTranslations({
+      {"<line x1='10' y1='20' x2='30' y2='40' stroke='rgb(0,128,0)' "
+       "fill='red'/>",
+       {"VPFILL OFF", "10,460,30,440..0,128,0"}},
+      {"<line/>", {"VPFILL OFF", "0,480,0,480..0,0,0"}},
+  });
+}
+
+TEST(TranslateElement, PathGivesASegmentPerQuadraticCurve) {
+  expectTranslations({
+      {"<path d='M 10 20 Q 15 25 30 40' stroke='rgb(9,8,7)'/>",
+       {"VPFILL OFF", "10,460,30,440..9,8,7"}},
+      {"<path d='M 0 0 Q 1 1 10 10 Q 2 2 20 20'/>",
+       {"VPFILL OFF", "0,480,10,470..0,0,0", "10,470,20,460..0,0,0"}},
+      {"<path d='\tM\n1\r2 \xE2\x80\x83Q 0 0 3 4'/>",  // U+2003 separates
+       {"VPFILL OFF", "1,478,3,476..0,0,0"}},
+      {"<path d='Q 1 1 10 10'/>", {"VPFILL OFF", "0,480,10,470..0,0,0"}},
+      // Other commands, relative ones and stray numbers are stepped over.
+      {"<path d='M 1 1 L 5 5 q 1 1 2 2 7 Q 0 0 3 3 M 9 9 Q x x 4 4'/>",
+       {"VPFILL OFF", "1,479,3,477..0,0,0", "9,471,4,476..0,0,0"}},
+      {"<path d='M10,20 Q15,25 30,40'/>", {}},
+      {"<g><path d='M 1 2 Q 3 4 5'/><path d='M 1 2'/><path/></g>", {}},
+      {"<path d='M 1 2 Q 3 4 5 6' stroke='red'/>",
+       {"VPFILL OFF", "1,478,5,474..0,0,0"}},
+  });
+}
+
+TEST(TranslateElement, PolygonJoinsEachPointToTheNext) {
+  expectTranslations({
+      {"<polygon points='10,10 20,10 20,20 10,20' fill='rgb(0,0,255)' "
+       "stroke='rgb(1,1,1)'/>",
+       {"VPFILL ON", "10,470,20,470..0,0,255", "20,470,20,460..0,0,255",
+        "20,460,10,460..0,0,255"}},
+      {"<polygon points='1,2 3,4' fill='none'/>",
+       {"VPFILL OFF", "1,478,3,476..0,0,0"}},
+      {"<polygon points='1,2,9 3,x'/>", {"VPFILL OFF", "1,478,3,480..0,0,0"}},
+      // The fill line comes even when no segment does.
+      {"<polygon points='1,2' fill='red'/>", {"VPFILL ON"}},
+      {"<polygon/>", {"VPFILL OFF"}},
+      // A point without a comma spoils only the pairs it belongs to.
+      {"<polygon points='1,1 2,2 3 4,4 5,5'/>",
+       {"VPFILL OFF", "1,479,2,478..0,0,0", "4,476,5,475..0,0,0"}},
+      {"<polygon points='1 2 3 4'/>", {"VPFILL OFF"}},
+  });
+}
+
+TEST(TranslateElement, TextTakesTheNextTokenAsItsCaption) {
+  expectTranslations({
+      {"<text x='10' y='36' font-size='16'>Title</text>",
+       {"VPTXT.Top 'Title'"}},
+      {"<g><text y='240'>Foot</text><text y='239'>Head</text></g>",
+       {"VPTXT.Bottom 'Foot'", "VPTXT.Top 'Head'"}},
+      {"<svg height='481'><text y='240'>B</text></svg>",
+       {"VPRESDEFINEY 481", "VPTXT.Bottom 'B'"}},
+      // height / 2 truncates toward zero: -3 / 2 is -1.
+      {"<svg height='-3'><text y='-2'>T</text></svg>",
+       {"VPRESDEFINEY -3", "VPTXT.Top 'T'"}},
+      {"<g><text y='1'></text><text y='400'/></g>",
+       {"VPTXT.Top ''", "VPTXT.Bottom ''"}},
+      // A child element is the token taken: it is not translated.
+      {"<text y='1'><rect width='5' height='5'/>x</text>", {"VPTXT.Top ''"}},
+      {"<text y='1'><!--c-->x</text>", {"VPTXT.Top ''"}},
+      {"<text y='1'>a&amp;b&lt;&#x41;<![CDATA[c]]></text>",
+       {"VPTXT.Top 'a&b<A'"}},
+      {"<text y='1'><![CDATA[c]]>d</text>", {"VPTXT.Top 'c'"}},
+      {"<text>It's\r\nhere&#13;&#10;too&#9; </text>",
+       {"VPTXT.Top 'It's here  too\t '"}},
+      // The caption breaks off with the document: the text reads empty.
+      {"<text y='1'>cut", {"VPTXT.Top ''"}},
+  });
+}
+
+TEST(TranslateElement, ComparesLocalNamesOnly) {
+  expectTranslations({
+      {"<s:svg xmlns:s='http://www.w3.org/2000/svg' xmlns:p='urn:p' "
+       "s:width='20'><p:circle p:r='3' p:cy='1'/><Circle r='3'/>"
+       "<circlex r='3'/></s:svg>",
+       {"VPRESDEFINEX 20", "VPFILL OFF", "VPCIRCLE 0,479,3..0,0,0"}},
+  });
+}
+
+TEST(TranslateElement, KeepsEverythingBeforeAnXmlError) {
+  expectTranslations({
+      {"<svg><rect width='1' height='1'/><rect width='2' height='2'/>",
+       {"VPFILL OFF", "VPSQUARE 0,479,1..0,0,0", "VPSQUARE 0,478,2..0,0,0"}},
+      {"<svg><line/><text y='1'>a&bogus;</text><line/></svg>",
+       {"VPFILL OFF", "0,480,0,480..0,0,0", "VPTXT.Top ''"}},
+      {"<svg><line/></g><line/></svg>", {"VPFILL OFF", "0,480,0,480..0,0,0"}},
+  });
+}
+
+}  // namespace
+}  // namespace svg2vorplex

@@ -1,0 +1,64 @@
+// A strict XML reader over an in-memory document, one token per call: expat
+// underneath, always reading UTF-8 and never expanding a declared entity or
+// loading anything from outside the document.
+#ifndef VORPLEX_SVG2VORPLEX_XML_TOKENS_H_
+#define VORPLEX_SVG2VORPLEX_XML_TOKENS_H_
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace svg2vorplex {
+
+enum class TokenKind {
+  kStartElement,  // a self-closing element gives a start, then an end
+  kEndElement,
+  kCharData,  // references resolved; a CDATA section is a token of its own
+  kComment,
+  kProcInst,   // `name` is the target, `text` the rest
+  kDirective,  // the document type declaration; `name` is its root name
+};
+
+struct Attribute {
+  std::string_view space;  // namespace name; empty when there is none
+  std::string_view name;   // local name, without any prefix
+  std::string_view value;  // references resolved
+};
+
+struct Token {
+  TokenKind kind;
+  std::string_view space;             // an element's namespace name, or empty
+  std::string_view name;              // an element's local name; a PI's target
+  std::string_view text;              // character data, comment or PI text
+  std::vector<Attribute> attributes;  // a start element's, in document order
+};
+
+// Reads `data` (which must outlive the reader) as UTF-8 whatever a byte-order
+// mark or the XML declaration says.
+class XmlTokens {
+ public:
+  explicit XmlTokens(std::string_view data);
+  ~XmlTokens();
+  XmlTokens(const XmlTokens&) = delete;
+  XmlTokens& operator=(const XmlTokens&) = delete;
+
+  // The next token in document order, valid until the next call; nullptr at
+  // the end of the input, at the first place that is not well-formed, and
+  // at every call after either. Text between two pieces of markup comes as
+  // one token; text cut short by an error is not handed out. Errors include
+  // an XML declaration whose version is not "1.0" or whose encoding is not
+  // UTF-8 (in any letter case), bytes that are not UTF-8, and any entity
+  // reference other than &amp; &lt; &gt; &quot; &apos; and character
+  // references.
+  //   "<a>x<![CDATA[y]]>&amp;z</a>" gives start a, "x", "y", "&z", end a,
+  //   then nullptr
+  const Token* next();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace svg2vorplex
+
+#endif  // VORPLEX_SVG2VORPLEX_XML_TOKENS_H_

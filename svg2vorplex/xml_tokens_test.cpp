@@ -1,0 +1,135 @@
+#include "svg2vorplex/xml_tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace svg2vorplex {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// One line per token: "<name a=v>" (with "{space}" before names that have
+// one), "</name>", "'text'", "!--text", "?target text", "!DOCTYPE name".
+std::string describe(const Token& t) {
+  const auto named = [](std::string_view space, std::string_view name) {
+    std::string s;
+    if (!space.empty()) s += "{" + std::string(space) + "}";
+    return s + std::string(name);
+  };
+  switch (t.kind) {
+    case TokenKind::kStartElement: {
+      std::string s = "<" + named(t.space, t.name);
+      for (const Attribute& a : t.attributes)
+        s += " " + named(a.space, a.name) + "=" + std::string(a.value);
+      return s + ">";
+    }
+    case TokenKind::kEndElement:
+      return "</" + named(t.space, t.name) + ">";
+    case TokenKind::kCharData:
+      return "'" + std::string(t.text) + "'";
+    case TokenKind::kComment:
+      return "!--" + std::string(t.text);
+    case TokenKind::kProcInst:
+      return "?" + std::string(t.name) + " " + std::string(t.text);
+    case TokenKind::kDirective:
+      return "!DOCTYPE " + std::string(t.name);
+  }
+  return "?";
+}
+
+// Every token up to the first nullptr; checks that nullptr then stays.
+Lines tokensOf(std::string_view xml) {
+  XmlTokens reader(xml);
+  Lines lines;
+  while (const Token* t = reader.next()) lines.push_back(describe(*t));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(nullptr, reader.next()) << "after the end of " << xml;
+  return lines;
+}
+
+TEST(XmlTokens, HandsOutWellFormedDocumentsInOrder) {
+  const struct {
+    std::string xml;
+    Lines tokens;
+  } cases[] = {
+      {"<a x=\"1\" y='&lt;&#65;&#x42;'>t&amp;u<b/>v</a>",
+       {"<a x=1 y=<AB>", "'t&u'", "<b>", "</b>", "'v'", "</a>"}},
+      {"<a>1\r\n2&#13;&#10;3</a>", {"<a>", "'1\n2\r\n3'", "</a>"}},
+      {"<a>x<![CDATA[y<&amp;]]>z<![CDATA[]]></a>",
+       {"<a>", "'x'", "'y<&amp;'", "'z'", "''", "</a>"}},
+      {"<?xml version='1.0' encoding='utf-8'?>\n<!DOCTYPE a>"
+       "<?p d?><a><!--c--></a>\n",
+       {"!DOCTYPE a", "?p d", "<a>", "!--c", "</a>"}},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a/>",
+       {"<a>", "</a>"}},
+      {"<s:svg xmlns:s='u' xmlns:x='v' x:width='5' height='6'/>",
+       {"<{u}svg {v}width=5 height=6>", "</{u}svg>"}},
+      {"<svg xmlns='u' width='5'><rect/></svg>",
+       {"<{u}svg width=5>", "<{u}rect>", "</{u}rect>", "</{u}svg>"}},
+      {"\xEF\xBB\xBF<a>\xC3\xA9</a>", {"<a>", "'\xC3\xA9'", "</a>"}},
+      // A document type declaration adds no attributes and expands nothing
+      // that the document does not use.
+      {"<!DOCTYPE a [<!ATTLIST a d CDATA 'x'><!ENTITY e 'E'>]><a/>",
+       {"!DOCTYPE a", "<a>", "</a>"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
+}
+
+TEST(XmlTokens, MergesCharacterDataAcrossChunks) {
+  // Far longer than one chunk of input, with references and line ends.
+  std::string body, merged;
+  while (body.size() < 700 * 1024) {
+    body += "ab&amp;&#99;\r\n";
+    merged += "ab&c\n";
+  }
+  EXPECT_EQ((Lines{"<t>", "'" + merged + "'", "</t>"}),
+            tokensOf("<t>" + body + "</t>"));
+}
+
+TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
+  const struct {
+    std::string xml;
+    Lines tokens;  // all that comes before the error
+  } cases[] = {
+      {"", {}},
+      {"<svg><rect/><rect/>",
+       {"<svg>", "<rect>", "</rect>", "<rect>", "</rect>"}},
+      {"<a>abc", {"<a>"}},           // text running into the end of the input
+      {"<a>t</b>", {"<a>", "'t'"}},  // text ended by a broken end tag
+      {"<a>t<<b/></a>", {"<a>", "'t'"}},
+      {"<a><b x=1/></a>", {"<a>"}},
+      {"<a/><b/>", {"<a>", "</a>"}},
+      {"<a/>text", {"<a>", "</a>"}},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", {}},
+      {"<?xml version=\"1.1\"?><a/>", {}},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>", {}},
+      // Bytes that are no UTF-8, whatever a byte-order mark says.
+      {"<a>ok<b/>x\xFFy</a>", {"<a>", "'ok'", "<b>", "</b>"}},
+      {"<a>\xC0\xAF</a>", {"<a>"}},      // overlong "/"
+      {"<a>\xED\xA0\x80</a>", {"<a>"}},  // a surrogate
+      {"<a x='\xE9'/>", {}},
+      {std::string("\xFF\xFE<\0a\0/\0>\0", 10), {}},
+      {std::string("\xFE\xFF\0<\0a\0/\0>", 10), {}},
+      {std::string("<\0a\0/\0>\0", 8), {}},
+      // Entity references beyond the five predefined ones.
+      {"<a>t<b/>x&nbsp;y</a>", {"<a>", "'t'", "<b>", "</b>"}},
+      {"<a><b v='&nbsp;'/></a>", {"<a>"}},
+      {"<!DOCTYPE a [<!ENTITY e 'E'>]><a>x&e;</a>", {"!DOCTYPE a", "<a>"}},
+      {"<!DOCTYPE a [<!ENTITY e '<b/>'>]><a>&e;</a>", {"!DOCTYPE a", "<a>"}},
+      {"<!DOCTYPE a [<!ENTITY e 'E'>]><a>t<b v='1&e;'/></a>",
+       {"!DOCTYPE a", "<a>", "'t'"}},
+      {"<!DOCTYPE a [<!ENTITY e SYSTEM '/etc/hostname'>]><a>&e;</a>",
+       {"!DOCTYPE a", "<a>"}},
+      {"<!DOCTYPE a SYSTEM '/etc/x.dtd'><a>&e;</a>", {"!DOCTYPE a", "<a>"}},
+      {"<!DOCTYPE a [<!ENTITY % p SYSTEM '/etc/x.dtd'> %p;]><a>&e;</a>",
+       {"!DOCTYPE a", "<a>"}},
+      {"<a>&#0;</a>", {"<a>"}},
+      {"<p:a/>", {}},  // a prefix without its namespace
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
+}
+
+}  // namespace
+}  // namespace svg2vorplex
