@@ -1,8 +1,10 @@
 // Failing writes, arranged from outside the programs: a file size limit
-// that cuts a write off part way, a directory in the way, a full device.
-// Each case checks the message, the exit status and what is left on disk.
-// The cases work as root too (CI runs as root, and root ignores
-// permission bits); the read-only-directory cases only run as a user.
+// that cuts a write off part way, a read-only directory. (A directory in
+// the way and a full device are covered beside each program's other
+// output tests.) Each case checks the message, the exit status and what
+// is left on disk. The cases work as root too (CI runs as root, and root
+// ignores permission bits) but for the read-only directory, which only
+// runs as a user.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@ using vptest::Sandbox;
 using Names = std::vector<std::string>;
 
 const std::string kVorplex = VORPLEX_EXE;
+const std::string kImporter = SVG2VORPLEX_EXE;
 const std::string kFake = FAKE_CONVERTER_EXE;
 
 // Runs its arguments with every file it writes limited to 512 bytes. The
@@ -106,6 +109,35 @@ TEST(RendererJpgFault, FailedReencodingKeepsTheConvertersImage) {
               box.listing())
         << c.what;
     EXPECT_EQ(0, box.read("plan.jpg").rfind("\x89PNG\r\n", 0)) << c.what;
+  }
+}
+
+// The importer replaces its output whole or not at all: a write that fails
+// part way leaves an earlier drawing as it was and no temporary file.
+TEST(ImporterOutputFault, WriteCutOffPartWayLeavesTheEarlierFile) {
+  std::string svg = "<svg width=\"640\" height=\"480\">\n";
+  for (int i = 0; i < 50; ++i)
+    svg += "<line x1=\"" + std::to_string(i) +
+           "\" y1=\"0\" x2=\"9\" y2=\"9\" stroke=\"rgb(1,2,3)\"/>\n";
+  svg += "</svg>\n";
+  for (const bool earlier : {false, true}) {
+    Sandbox box;
+    box.write("p.svg", svg);
+    if (earlier) box.write("p.vorplex", "VPFILE VERSION 2\nVPEXIT");
+    box.installScript("limited", kLimited);
+    const RunResult run =
+        box.run(box.bin() + "/limited", {kImporter, "--file", "p.svg"});
+    EXPECT_EQ(1, run.status) << earlier;
+    EXPECT_EQ("", run.out) << earlier;
+    EXPECT_TRUE(isLogLineLike(run.err,
+                              R"(Failed to write output file: write )"
+                              R"(\.p\.vorplex\.tmp\d+-0: File too large)"))
+        << run.err;
+    const Names files = earlier ? Names{"p.svg", "p.vorplex"} : Names{"p.svg"};
+    EXPECT_EQ(files, box.listing());
+    if (earlier) {
+      EXPECT_EQ("VPFILE VERSION 2\nVPEXIT", box.read("p.vorplex"));
+    }
   }
 }
 
