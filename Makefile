@@ -2,8 +2,9 @@
 #   make demo   install what is missing, build, render examples/plan.vorplex
 #   make test   install what is missing, build, run every test
 #   make asan   the tests again under AddressSanitizer and UBSan
+#   make fuzz   every fuzzer for a bounded time (VP_FUZZ_SECONDS, 60 s each)
 
-.PHONY: deps build demo test asan clean
+.PHONY: deps build demo test asan fuzz clean
 
 deps:
 	scripts/install-deps
@@ -20,6 +21,10 @@ test: build
 
 asan: deps
 	cmake --workflow --preset asan
+
+fuzz:
+	scripts/install-deps clang libclang-rt-14-dev
+	scripts/run-fuzzers
 
 clean:
 	rm -rf build

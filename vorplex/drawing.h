@@ -80,7 +80,11 @@ class ColoredLines {
   Iterator end() const { return Iterator(this, size_); }
 
  private:
+#ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
+  static constexpr size_t kBlock = 4;
+#else
   static constexpr size_t kBlock = 1 << 16;
+#endif
   struct Packed {
     int32_t v[7];
   };

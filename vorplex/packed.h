@@ -15,7 +15,11 @@ namespace vorplex {
 // words never straddles two blocks.
 class WordStream {
  public:
+#ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
+  static constexpr size_t kBlockWords = 80;
+#else
   static constexpr size_t kBlockWords = 1 << 18;  // 1 MiB
+#endif
   static constexpr size_t kMaxRecord = 64;
 
   // Room for `n` (<= kMaxRecord) words; write them, then commit(n).

@@ -1,0 +1,219 @@
+// SVG bytes in, drawing text out, as the importer's run does it: the token
+// reader, the translation of each start element, the fixed head and the
+// end marker. Beyond not crashing, every input must give
+//  - for each element only the lines its name may write, each in one of
+//    the forms the drawing format lets the importer produce (a caption
+//    may hold any byte between its apostrophes but a line feed, which
+//    would start a line of the document's choosing), and a fill line only
+//    where the fill state changes;
+//  - a drawing that the renderer reads without failing, holding what the
+//    importer wrote: canvas, captions, shape and segment counts, fill mode;
+//  - for that drawing, the SVG that checkRendering demands.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "fuzz/svg_check.h"
+#include "svg2vorplex/translate.h"
+#include "svg2vorplex/xml_tokens.h"
+#include "vorplex/drawing_reader.h"
+#include "vorplex/line_reader.h"
+
+namespace {
+
+using vpfuzz::fail;
+
+constexpr std::string_view kHead =
+    "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// "%d": an optional "-", then digits without leading zeros; no "-0".
+bool isNumber(std::string_view text) {
+  if (startsWith(text, "-")) text.remove_prefix(1);
+  if (text.empty() || (text[0] == '0' && text.size() > 1)) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// `text` is `count` numbers joined by ",", then ".." and three more.
+bool isValuesWithColor(std::string_view text, int count) {
+  const size_t dots = text.find("..");
+  if (dots == std::string_view::npos) return false;
+  std::string_view parts[2] = {text.substr(0, dots), text.substr(dots + 2)};
+  const int counts[2] = {count, 3};
+  for (int p = 0; p < 2; ++p) {
+    std::string_view rest = parts[p];
+    for (int i = 0; i < counts[p]; ++i) {
+      const size_t comma = i + 1 < counts[p] ? rest.find(',') : rest.size();
+      if (comma == std::string_view::npos || !isNumber(rest.substr(0, comma)))
+        return false;
+      rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    if (!rest.empty()) return false;
+  }
+  return true;
+}
+
+enum class Line { kFill, kWidth, kHeight, kSquare, kCircle, kSegment, kOther };
+
+Line kindOf(std::string_view line) {
+  if (line == "VPFILL ON" || line == "VPFILL OFF") return Line::kFill;
+  if (startsWith(line, "VPRESDEFINEX ") && isNumber(line.substr(13)))
+    return Line::kWidth;
+  if (startsWith(line, "VPRESDEFINEY ") && isNumber(line.substr(13)))
+    return Line::kHeight;
+  if (startsWith(line, "VPSQUARE ") && isValuesWithColor(line.substr(9), 3))
+    return Line::kSquare;
+  if (startsWith(line, "VPCIRCLE ") && isValuesWithColor(line.substr(9), 3))
+    return Line::kCircle;
+  if (isValuesWithColor(line, 4)) return Line::kSegment;
+  return Line::kOther;
+}
+
+// What the importer wrote, as the renderer should read it back.
+struct Written {
+  std::string lastFill;  // "", "ON" or "OFF"
+  std::string width = "640", height = "480";
+  size_t shapes = 0, segments = 0;
+  bool topLine = false, bottomLine = false;
+  std::string topText, bottomText;
+};
+
+// Checks the lines that the element `name` appended (`chunk`, each line
+// behind a line feed) and notes them in `*w`.
+void checkElement(std::string_view name, std::string_view chunk, Written* w) {
+  const std::string where =
+      "<" + std::string(name) + "> wrote \"" + std::string(chunk) + "\": ";
+  if (chunk.empty()) return;
+  if (chunk[0] != '\n') fail(where + "no line feed in front");
+  chunk.remove_prefix(1);
+
+  if (name == "text") {
+    for (auto [prefix, line, text] :
+         {std::tuple{std::string_view("VPTXT.Top '"), &w->topLine, &w->topText},
+          std::tuple{std::string_view("VPTXT.Bottom '"), &w->bottomLine,
+                     &w->bottomText}}) {
+      if (!startsWith(chunk, prefix) || chunk.size() <= prefix.size() ||
+          chunk.back() != '\'')
+        continue;
+      *line = true;
+      *text = std::string(chunk.substr(prefix.size()));
+      text->pop_back();
+      if (text->find('\n') != std::string::npos)
+        fail(where + "a line break in the caption");
+      return;
+    }
+    fail(where + "no caption line");
+  }
+
+  std::vector<Line> kinds;
+  for (size_t pos = 0;;) {
+    const size_t lf = chunk.find('\n', pos);
+    const std::string_view line = chunk.substr(pos, lf - pos);
+    const Line kind = kindOf(line);
+    if (kind == Line::kOther)
+      fail(where + "\"" + std::string(line) + "\" is no drawing line");
+    if (kind == Line::kFill) {
+      const std::string state(line.substr(7));
+      if (state == w->lastFill) fail(where + "fill line without a change");
+      w->lastFill = state;
+    }
+    if (kind == Line::kWidth) w->width = std::string(line.substr(13));
+    if (kind == Line::kHeight) w->height = std::string(line.substr(13));
+    if (kind == Line::kSquare || kind == Line::kCircle) ++w->shapes;
+    if (kind == Line::kSegment) ++w->segments;
+    kinds.push_back(kind);
+    if (lf == std::string_view::npos) break;
+    pos = lf + 1;
+  }
+
+  // The lines each element may write, in order.
+  const bool fill = kinds[0] == Line::kFill;
+  const size_t body = kinds.size() - (fill ? 1 : 0);
+  const auto all = [&](Line kind) {
+    for (size_t i = fill ? 1 : 0; i < kinds.size(); ++i)
+      if (kinds[i] != kind) return false;
+    return true;
+  };
+  bool ok = false;
+  if (name == "svg") {  // one line per width or height attribute
+    ok = !fill;
+    for (Line kind : kinds)
+      ok = ok && (kind == Line::kWidth || kind == Line::kHeight);
+  } else if (name == "rect") {
+    ok = body == 1 && all(Line::kSquare);
+  } else if (name == "circle") {
+    ok = body == 1 && all(Line::kCircle);
+  } else if (name == "line" || name == "path") {
+    ok = (name == "path" ? body >= 1 : body == 1) && all(Line::kSegment) &&
+         (!fill || w->lastFill == "OFF");
+  } else if (name == "polygon") {
+    ok = all(Line::kSegment);
+  }
+  if (!ok) fail(where + "not the lines this element writes");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The verbose messages are exercised, not read.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  svg2vorplex::XmlTokens decoder(input);
+  svg2vorplex::RunState state;
+  state.verbose = true;
+  state.output = kHead;
+  Written written;
+  while (const svg2vorplex::Token* tok = decoder.next()) {
+    if (tok->kind != svg2vorplex::TokenKind::kStartElement) continue;
+    const std::string name(tok->name);  // a caption's token ends `tok`
+    const size_t before = state.output.size();
+    svg2vorplex::translateElement(*tok, &decoder, &state);
+    if (state.output.compare(0, kHead.size(), kHead) != 0 ||
+        state.output.size() < before)
+      fail("<" + name + "> changed the lines before it");
+    checkElement(name, std::string_view(state.output).substr(before), &written);
+  }
+  state.output += "\nVPEXIT";
+
+  vorplex::LineReader lines;
+  lines.openMemory(state.output);
+  vorplex::Drawing drawing;
+  std::string err;
+  if (!vorplex::readDrawing(lines, false, &drawing, &err))
+    fail("the renderer cannot read the import: " + err + "\n" + state.output);
+  {
+    const Written& w = written;
+    const std::string got =
+        std::to_string(drawing.width) + " " + std::to_string(drawing.height) +
+        " shapes " + std::to_string(drawing.paths.size()) + " segments " +
+        std::to_string(drawing.coloredLines.size()) + " top " +
+        (drawing.topLine ? "'" + drawing.topText + "'" : "-") + " bottom " +
+        (drawing.bottomLine ? "'" + drawing.bottomText + "'" : "-") + " fill " +
+        (drawing.fillMode ? "ON" : "OFF");
+    const std::string want =
+        w.width + " " + w.height + " shapes " + std::to_string(w.shapes) +
+        " segments " + std::to_string(w.segments) + " top " +
+        (w.topLine ? "'" + w.topText + "'" : "-") + " bottom " +
+        (w.bottomLine ? "'" + w.bottomText + "'" : "-") + " fill " +
+        (w.lastFill == "ON" ? "ON" : "OFF");
+    if (!drawing.isV2 || got != want)
+      fail("the renderer read " + got + ", the importer wrote " + want + "\n" +
+           state.output);
+  }
+  vpfuzz::checkRendering(&drawing);
+  return 0;
+}
