@@ -4,6 +4,8 @@
 #ifndef VORPLEX_COMMON_FILES_H_
 #define VORPLEX_COMMON_FILES_H_
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,7 +39,14 @@ class OutputFile {
   bool create(const std::string& path, int mode, std::string* err);
 
   // Appends bytes; written out whenever the buffer fills.
-  void append(const char* data, size_t size);
+  void append(const char* data, size_t size) {
+    if (size <= kBufferSize - used_) {  // the common case: a few bytes
+      std::memcpy(buffer_.get() + used_, data, size);
+      used_ += size;
+    } else {
+      appendSlow(data, size);
+    }
+  }
   void append(std::string_view text) { append(text.data(), text.size()); }
   void push_back(char c) { append(&c, 1); }
 
@@ -46,11 +55,14 @@ class OutputFile {
   bool finish(std::string* err);
 
  private:
+  static constexpr size_t kBufferSize = 256 * 1024;
+  void appendSlow(const char* data, size_t size);
   void drain();
 
   std::string path_;
   int fd_ = -1;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_{new char[kBufferSize]};
+  size_t used_ = 0;
   std::string error_;  // the first failure, empty while all is well
 };
 

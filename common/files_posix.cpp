@@ -12,8 +12,6 @@
 namespace vp {
 namespace {
 
-constexpr size_t kBufferSize = 256 * 1024;
-
 // Writes all of `data` to `fd`, retrying short writes and interruptions.
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -89,26 +87,23 @@ bool OutputFile::create(const std::string& path, int mode, std::string* err) {
   path_ = path;
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd_ < 0) return *err = systemError("open", path), false;
-  buffer_.reserve(kBufferSize);
   return true;
 }
 
-void OutputFile::append(const char* data, size_t size) {
-  if (buffer_.size() + size > kBufferSize) {
-    drain();
-    if (size > kBufferSize) {
-      if (error_.empty() && !writeAll(fd_, data, size))
-        error_ = systemError("write", path_);
-      return;
-    }
+void OutputFile::appendSlow(const char* data, size_t size) {
+  drain();
+  if (size <= kBufferSize) {
+    std::memcpy(buffer_.get(), data, size);
+    used_ = size;
+  } else if (error_.empty() && !writeAll(fd_, data, size)) {
+    error_ = systemError("write", path_);
   }
-  buffer_.append(data, size);
 }
 
 void OutputFile::drain() {
-  if (error_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size()))
+  if (error_.empty() && !writeAll(fd_, buffer_.get(), used_))
     error_ = systemError("write", path_);
-  buffer_.clear();
+  used_ = 0;
 }
 
 bool OutputFile::finish(std::string* err) {

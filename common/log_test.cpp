@@ -23,9 +23,9 @@ TEST(LogLine, StampsLocalTimeAndEndsWithOneLineFeed) {
             logLine("File is empty!", when));
   EXPECT_EQ("2024/03/05 07:08:09 done\n", logLine("done\n", when));
   EXPECT_EQ("2024/03/05 07:08:09 \n", logLine("", when));
-  EXPECT_TRUE(std::regex_match(
-      logLine("x", std::time(nullptr)),
-      std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d x\n)")));
+  EXPECT_TRUE(
+      std::regex_match(logLine("x", std::time(nullptr)),
+                       std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d x\n)")));
 }
 
 TEST(SystemError, NamesOperationAndPathBeforeTheReason) {

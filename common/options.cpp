@@ -10,10 +10,10 @@ namespace {
 
 // The truth values a flag accepts after "=".
 bool parseTruth(std::string_view value, bool* truth) {
-  static constexpr std::string_view kTrue[] = {"1", "t", "T", "TRUE", "true",
-                                               "True"};
-  static constexpr std::string_view kFalse[] = {"0", "f", "F", "FALSE",
-                                                "false", "False"};
+  static constexpr std::string_view kTrue[] = {"1",    "t",    "T",
+                                               "TRUE", "true", "True"};
+  static constexpr std::string_view kFalse[] = {"0",     "f",     "F",
+                                                "FALSE", "false", "False"};
   for (auto t : kTrue)
     if (value == t) return *truth = true, true;
   for (auto f : kFalse)
@@ -37,15 +37,33 @@ std::string quoted(std::string_view text) {
       continue;
     }
     switch (ch.code) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\a': out += "\\a"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\v': out += "\\v"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\a':
+        out += "\\a";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\v':
+        out += "\\v";
+        break;
       default:
         if (ch.code < 0x20 || ch.code == 0x7F) {
           out += "\\x";
@@ -67,8 +85,7 @@ std::string quoted(std::string_view text) {
 
 }  // namespace
 
-void Options::addText(std::string name, std::string help,
-                      std::string* target) {
+void Options::addText(std::string name, std::string help, std::string* target) {
   options_.push_back({std::move(name), std::move(help), target, nullptr});
 }
 

@@ -39,7 +39,7 @@ TEST(Options, ReadsValuesByEveryAcceptedForm) {
       {{"-verbose"}, "unset", true},
       {{"--verbose=true"}, "unset", true},
       {{"-verbose", "-verbose=F"}, "unset", false},
-      {{"-verbose=1", "--", "-file", "x"}, "unset", true},  // "--" ends
+      {{"-verbose=1", "--", "-file", "x"}, "unset", true},   // "--" ends
       {{"-verbose", "false", "-file", "x"}, "unset", true},  // stops at "false"
       {{"plan.vorplex", "-bogus"}, "unset", false},  // stops, ignores the rest
       {{"-", "-file", "x"}, "unset", false},         // a lone "-" stops too
@@ -82,16 +82,20 @@ TEST(Options, RejectsMalformedCommandLines) {
       {{"--bogus=1"}, Outcome::kError, "flag provided but not defined: -bogus"},
       {{"-File"}, Outcome::kError, "flag provided but not defined: -File"},
       {{"--file"}, Outcome::kError, "flag needs an argument: -file"},
-      {{"-verbose=yes"}, Outcome::kError,
+      {{"-verbose=yes"},
+       Outcome::kError,
        "invalid boolean value \"yes\" for -verbose: parse error"},
-      {{"-nosvg="}, Outcome::kError,
+      {{"-nosvg="},
+       Outcome::kError,
        "invalid boolean value \"\" for -nosvg: parse error"},
-      {{"-nosvg=a\"b\\\n"}, Outcome::kError,
+      {{"-nosvg=a\"b\\\n"},
+       Outcome::kError,
        "invalid boolean value \"a\\\"b\\\\\\n\" for -nosvg: parse error"},
       {{"-h"}, Outcome::kHelp, ""},
       {{"--help"}, Outcome::kHelp, ""},
       {{"-verbose", "-help=x", "-bogus"}, Outcome::kHelp, ""},
-      {{"-bogus", "-h"}, Outcome::kError,
+      {{"-bogus", "-h"},
+       Outcome::kError,
        "flag provided but not defined: -bogus"},
   };
   for (const auto& c : cases) {

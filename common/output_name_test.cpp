@@ -18,20 +18,20 @@ TEST(OutputName, TakesTheBaseNameAndTheNewExtension) {
       {"plan", "plan.svg"},
       {".vorplex", ".svg"},
       {"dir/.vorplex", ".svg"},
-      {"dir.d/plan", "plan.svg"},        // a dot before a separator: none
-      {"plans/", "plans.svg"},           // trailing separators ignored
-      {"plans.d//", "plans.d.svg"},      // ... and no extension behind them
-      {"C:plan.vorplex", "plan.svg"},    // drive letter dropped
+      {"dir.d/plan", "plan.svg"},      // a dot before a separator: none
+      {"plans/", "plans.svg"},         // trailing separators ignored
+      {"plans.d//", "plans.d.svg"},    // ... and no extension behind them
+      {"C:plan.vorplex", "plan.svg"},  // drive letter dropped
       {"C:\\work\\plan.vorplex", "plan.svg"},
       {"\\\\server\\share\\x\\plan.vorplex", "plan.svg"},
-      {"\\\\server\\share", ".svg"},    // only a volume: empty base name
+      {"\\\\server\\share", ".svg"},  // only a volume: empty base name
       {"//server/share/plan.vorplex", "plan.svg"},
       {"", ".svg"},
       {"my plan.vorplex", "my plan.svg"},
       {"archive.tar.svg", "archive.tar.svg"},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.name, outputName(c.path, ".svg"))
-      << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(c.name, outputName(c.path, ".svg")) << c.path;
 }
 
 }  // namespace

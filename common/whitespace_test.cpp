@@ -39,8 +39,13 @@ TEST(SplitFields, CutsAtRunsAndDropsEmptyFields) {
       {"   ", {}},
       {"VPMARGIN 5 x", {"VPMARGIN", "5", "x"}},
       {"  a \t\xC2\xA0 b  ", {"a", "b"}},
-      {"a\xE3\x80\x80" "b", {"a", "b"}},
-      {"a\xA0" "b", {"a\xA0" "b"}},
+      {"a\xE3\x80\x80"
+       "b",
+       {"a", "b"}},
+      {"a\xA0"
+       "b",
+       {"a\xA0"
+        "b"}},
   };
   Views fields;
   for (const auto& c : cases) {

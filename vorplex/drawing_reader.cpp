@@ -13,8 +13,17 @@ using vp::parseDecimal;
 
 // What a body line is, by the keyword it begins with.
 enum class Kind {
-  kWidth, kHeight, kMargin, kFontSize, kCurve, kTopText, kBottomText,
-  kFill, kCircle, kSquare, kSegment,
+  kWidth,
+  kHeight,
+  kMargin,
+  kFontSize,
+  kCurve,
+  kTopText,
+  kBottomText,
+  kFill,
+  kCircle,
+  kSquare,
+  kSegment,
 };
 
 struct Keyword {

@@ -1,42 +1,49 @@
 #include "vorplex/elements.h"
 
-#include <initializer_list>
-
 namespace vorplex {
-namespace {
 
-void push(std::vector<int64_t>& records, std::initializer_list<int64_t> v) {
-  records.insert(records.end(), v);
+void ElementList::add(Kind kind, const int64_t* values, size_t n) {
+  const bool narrow = fitsWords(values, n);
+  int32_t* w = records_.reserve(1 + 2 * n);
+  int32_t* start = w;
+  *w++ = narrow ? kind : kind | kWide;
+  for (size_t i = 0; i < n; ++i) {
+    if (narrow) {
+      *w++ = static_cast<int32_t>(values[i]);
+    } else {
+      const auto u = static_cast<uint64_t>(values[i]);
+      *w++ = static_cast<int32_t>(u & 0xFFFFFFFFu);
+      *w++ = static_cast<int32_t>(u >> 32);
+    }
+  }
+  records_.commit(static_cast<size_t>(w - start));
+  ++count_;
 }
-
-}  // namespace
 
 void ElementList::addCircle(int64_t cx, int64_t cy, int64_t r, Rgb color,
                             bool filled) {
-  push(records_, {filled ? kFilledCircle : kCircle, cx, cy, r, color.R,
-                  color.G, color.B});
-  ++count_;
+  const int64_t v[] = {cx, cy, r, color.R, color.G, color.B};
+  add(filled ? kFilledCircle : kCircle, v, 6);
 }
 
 void ElementList::addSquare(int64_t x, int64_t y, int64_t size, Rgb color,
                             bool filled) {
-  push(records_, {filled ? kFilledSquare : kSquare, x, y, size, color.R,
-                  color.G, color.B});
-  ++count_;
+  const int64_t v[] = {x, y, size, color.R, color.G, color.B};
+  add(filled ? kFilledSquare : kSquare, v, 6);
 }
 
 void ElementList::addPolygon(const Point (&corners)[4], Rgb color) {
-  push(records_, {kPolygon, corners[0].X, corners[0].Y, corners[1].X,
-                  corners[1].Y, corners[2].X, corners[2].Y, corners[3].X,
-                  corners[3].Y, color.R, color.G, color.B});
-  ++count_;
+  const int64_t v[] = {corners[0].X, corners[0].Y, corners[1].X, corners[1].Y,
+                       corners[2].X, corners[2].Y, corners[3].X, corners[3].Y,
+                       color.R,      color.G,      color.B};
+  add(kPolygon, v, 11);
 }
 
 void ElementList::addCurve(Point start, Point end, int64_t strength,
                            Rgb color) {
-  push(records_, {kCurve, start.X, start.Y, end.X, end.Y, strength, color.R,
-                  color.G, color.B});
-  ++count_;
+  const int64_t v[] = {start.X,  start.Y, end.X,   end.Y,
+                       strength, color.R, color.G, color.B};
+  add(kCurve, v, 8);
 }
 
 size_t ElementList::size() const { return count_; }

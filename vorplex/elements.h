@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vorplex/packed.h"
+
 namespace vorplex {
 
 struct Point {
@@ -32,7 +34,7 @@ class ElementList {
   // The bowed quadratic curve of curveLine().
   void addCurve(Point start, Point end, int64_t strength, Rgb color);
 
-  bool empty() const { return records_.empty(); }
+  bool empty() const { return count_ == 0; }
   size_t size() const;
 
   // Appends every element, each followed by a line feed, to `out`: any
@@ -41,10 +43,20 @@ class ElementList {
   void writeTo(Out& out) const;
 
  private:
-  enum Kind : int64_t { kCircle, kFilledCircle, kSquare, kFilledSquare,
-                        kPolygon, kCurve };
-  // Each element is its kind followed by its values, flat.
-  std::vector<int64_t> records_;
+  enum Kind : int32_t {
+    kCircle,
+    kFilledCircle,
+    kSquare,
+    kFilledSquare,
+    kPolygon,
+    kCurve
+  };
+  static constexpr int32_t kWide = 0x100;  // values take two words each
+  void add(Kind kind, const int64_t* values, size_t n);
+
+  // Each element is its kind followed by its values, one word each, or
+  // two (low, high) when one of them needs more than 32 bits.
+  WordStream records_;
   size_t count_ = 0;
 };
 
@@ -60,8 +72,7 @@ void appendSquare(Out& out, int64_t x, int64_t y, int64_t size, Rgb color,
 template <typename Out>
 void appendPolygon(Out& out, const Point (&corners)[4], Rgb color);
 template <typename Out>
-void appendCurve(Out& out, Point start, Point end, int64_t strength,
-                 Rgb color);
+void appendCurve(Out& out, Point start, Point end, int64_t strength, Rgb color);
 
 // (a + b) / 2 without overflow, truncated toward zero: -3 gives -1.
 int64_t midpoint(int64_t a, int64_t b);

@@ -120,38 +120,49 @@ inline int64_t midpoint(int64_t a, int64_t b) {
 
 template <typename Out>
 void ElementList::writeTo(Out& out) const {
-  const int64_t* r = records_.data();
-  const int64_t* end = r + records_.size();
-  while (r < end) {
-    const auto kind = static_cast<Kind>(*r++);
-    switch (kind) {
-      case kCircle:
-      case kFilledCircle:
-        appendCircle(out, r[0], r[1], r[2], Rgb{r[3], r[4], r[5]},
-                     kind == kFilledCircle);
-        r += 6;
-        break;
-      case kSquare:
-      case kFilledSquare:
-        appendSquare(out, r[0], r[1], r[2], Rgb{r[3], r[4], r[5]},
-                     kind == kFilledSquare);
-        r += 6;
-        break;
-      case kPolygon: {
-        const Point corners[4] = {{r[0], r[1]}, {r[2], r[3]},
-                                  {r[4], r[5]}, {r[6], r[7]}};
-        appendPolygon(out, corners, Rgb{r[8], r[9], r[10]});
-        r += 11;
-        break;
+  records_.forEachBlock([&out](const int32_t* w, const int32_t* end) {
+    while (w < end) {
+      const int32_t tag = *w++;
+      const bool wide = (tag & kWide) != 0;
+      int64_t v[11];
+      const size_t n = (tag & ~kWide) == kPolygon ? 11
+                       : (tag & ~kWide) == kCurve ? 8
+                                                  : 6;
+      for (size_t i = 0; i < n; ++i) {
+        if (wide) {
+          v[i] = static_cast<int64_t>(
+              static_cast<uint32_t>(w[0]) |
+              static_cast<uint64_t>(static_cast<uint32_t>(w[1])) << 32);
+          w += 2;
+        } else {
+          v[i] = *w++;
+        }
       }
-      case kCurve:
-        appendCurve(out, Point{r[0], r[1]}, Point{r[2], r[3]}, r[4],
-                    Rgb{r[5], r[6], r[7]});
-        r += 8;
-        break;
+      switch (static_cast<Kind>(tag & ~kWide)) {
+        case kCircle:
+        case kFilledCircle:
+          appendCircle(out, v[0], v[1], v[2], Rgb{v[3], v[4], v[5]},
+                       (tag & ~kWide) == kFilledCircle);
+          break;
+        case kSquare:
+        case kFilledSquare:
+          appendSquare(out, v[0], v[1], v[2], Rgb{v[3], v[4], v[5]},
+                       (tag & ~kWide) == kFilledSquare);
+          break;
+        case kPolygon: {
+          const Point corners[4] = {
+              {v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}};
+          appendPolygon(out, corners, Rgb{v[8], v[9], v[10]});
+          break;
+        }
+        case kCurve:
+          appendCurve(out, Point{v[0], v[1]}, Point{v[2], v[3]}, v[4],
+                      Rgb{v[5], v[6], v[7]});
+          break;
+      }
+      out.append("\n", 1);
     }
-    out.append("\n", 1);
-  }
+  });
 }
 
 }  // namespace vorplex

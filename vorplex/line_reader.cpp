@@ -87,8 +87,8 @@ LineReader::Result LineReader::next(std::string_view* line, std::string* err) {
     if (available >= kMaxLine) break;
     if (atEnd_ || !fill()) {
       if (begin_ < end_) {  // a last line without a line end
-        *line = dropCarriageReturn(
-            std::string_view(data + begin_, end_ - begin_));
+        *line =
+            dropCarriageReturn(std::string_view(data + begin_, end_ - begin_));
         begin_ = end_;
         ++lineNumber_;
         return Result::kLine;

@@ -1,7 +1,6 @@
 #include "vorplex/outline.h"
 
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 namespace vorplex {
@@ -14,15 +13,52 @@ struct ColorKey {
   }
 };
 
-struct ColorKeyHash {
-  size_t operator()(const ColorKey& k) const {
-    uint64_t h = static_cast<uint64_t>(k.r) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(k.g) + 0x632BE59BD9B4E019ull + (h << 6) +
-         (h >> 2);
-    h ^= static_cast<uint64_t>(k.b) + 0x8CB92BA72F3D8DD7ull + (h << 6) +
-         (h >> 2);
-    return static_cast<size_t>(h ^ (h >> 29));
+// Colour key to group number: open addressing with linear probing, kept
+// at most half full. Drawings use few colours but look one up per segment.
+template <typename Index>
+class GroupTable {
+ public:
+  GroupTable() : slots_(64) {}
+
+  // The group of `key`, numbered `fresh` when the key is new; *inserted
+  // tells which.
+  Index findOrAdd(const ColorKey& key, Index fresh, bool* inserted) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    Slot& slot = probe(key);
+    *inserted = !slot.used;
+    if (!slot.used) slot = Slot{key, fresh, true}, ++count_;
+    return slot.group;
   }
+
+ private:
+  struct Slot {
+    ColorKey key{0, 0, 0};
+    Index group = 0;
+    bool used = false;
+  };
+
+  static size_t hash(const ColorKey& k) {
+    uint64_t h = static_cast<uint64_t>(k.r) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 31) ^ static_cast<uint64_t>(k.g)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 29) ^ static_cast<uint64_t>(k.b)) * 0x94D049BB133111EBull;
+    return static_cast<size_t>(h ^ (h >> 32));
+  }
+
+  Slot& probe(const ColorKey& key) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
+      if (!slots_[i].used || slots_[i].key == key) return slots_[i];
+  }
+
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (const Slot& s : old)
+      if (s.used) probe(s.key) = s;
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 bool samePoint(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
@@ -32,8 +68,8 @@ bool samePoint(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
 // each scan starting again at the group's first segment. True with the
 // four points when the walk reaches four.
 template <typename Index>
-bool walkRing(const std::vector<ColoredLine>& lines, const Index* group,
-              size_t count, Point (&chain)[4]) {
+bool walkRing(const ColoredLines& lines, const Index* group, size_t count,
+              Point (&chain)[4]) {
   size_t used[4] = {0};  // positions in the group taken so far
   size_t usedCount = 1;
   chain[0] = lines[group[0]].Start;
@@ -67,21 +103,22 @@ bool walkRing(const std::vector<ColoredLine>& lines, const Index* group,
 
 template <typename Index>
 void assemble(Drawing* d) {
-  const std::vector<ColoredLine>& lines = d->coloredLines;
+  const ColoredLines& lines = d->coloredLines;
   // Group of each segment, numbered in order of first occurrence.
-  std::unordered_map<ColorKey, Index, ColorKeyHash> groupOfKey;
+  GroupTable<Index> groupOfKey;
   std::vector<Index> groupOf(lines.size());
   std::vector<Index> groupSize;
   ColorKey lastKey{0, 0, 0};
   Index lastGroup = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const ColorKey key{lines[i].R, lines[i].G, lines[i].B};
+    const ColoredLine line = lines[i];
+    const ColorKey key{line.R, line.G, line.B};
     if (groupSize.empty() || !(key == lastKey)) {  // runs of one colour
-      auto [it, inserted] =
-          groupOfKey.try_emplace(key, static_cast<Index>(groupSize.size()));
+      bool inserted = false;
+      lastGroup = groupOfKey.findOrAdd(
+          key, static_cast<Index>(groupSize.size()), &inserted);
       if (inserted) groupSize.push_back(0);
       lastKey = key;
-      lastGroup = it->second;
     }
     groupOf[i] = lastGroup;
     ++groupSize[lastGroup];
@@ -106,8 +143,7 @@ void assemble(Drawing* d) {
     const ColoredLine& first = lines[group[0]];
     const Rgb color{first.R, first.G, first.B};
     Point chain[4];
-    if (count >= 4 && walkRing(lines, group, count, chain) &&
-        polygonsAllowed) {
+    if (count >= 4 && walkRing(lines, group, count, chain) && polygonsAllowed) {
       d->paths.addPolygon(chain, color);
       continue;
     }

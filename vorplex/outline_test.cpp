@@ -1,0 +1,159 @@
+#include "vorplex/outline.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vorplex {
+namespace {
+
+constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+
+Point A{100, 100}, B{200, 100}, C{200, 200}, D{100, 200}, E{300, 300};
+
+ColoredLine seg(Point s, Point e, int64_t r = 0, int64_t g = 0,
+                int64_t b = 255) {
+  return ColoredLine{s, e, r, g, b};
+}
+
+std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
+                      bool fillMode = true, int64_t strength = 5) {
+  Drawing d;
+  d.isV2 = isV2;
+  d.fillMode = fillMode;
+  d.curveStrength = strength;
+  d.coloredLines = std::move(lines);
+  assembleOutlines(&d);
+  std::string out;
+  d.paths.writeTo(out);
+  return out;
+}
+
+std::string polygon(const char* points, const char* fill) {
+  return std::string("<polygon points=\"") + points + "\" fill=\"" + fill +
+         "\" stroke=\"black\" stroke-width=\"1\"/>\n";
+}
+
+std::string curves(const std::vector<ColoredLine>& lines, int64_t s = 5) {
+  std::string out;
+  for (const ColoredLine& l : lines)
+    out += curveLine(l.Start, l.End, s, l.R, l.G, l.B) + "\n";
+  return out;
+}
+
+TEST(CurveLine, BowsThroughTheTruncatedMidpoint) {
+  EXPECT_EQ(
+      "<path d=\"M 10 100 Q 15 70 21 50\" stroke=\"rgb(1,2,3)\" "
+      "fill=\"none\" stroke-width=\"2\"/>",
+      curveLine({10, 100}, {21, 50}, 5, 1, 2, 3));
+  const struct {
+    Point start, end;
+    int64_t strength;
+    const char* d;
+  } cases[] = {
+      {{-3, 0}, {0, 0}, 0, "M -3 0 Q -1 0 0 0"},
+      {{0, -3}, {0, 0}, -2, "M 0 -3 Q 0 1 0 0"},
+      {{kMax, kMax},
+       {kMax, kMax},
+       0,
+       "M 9223372036854775807 9223372036854775807 Q 9223372036854775807 "
+       "9223372036854775807 9223372036854775807 9223372036854775807"},
+      {{kMin, kMin},
+       {kMin + 1, kMin},
+       1,  // my - strength wraps around
+       "M -9223372036854775808 -9223372036854775808 Q -9223372036854775807 "
+       "9223372036854775807 -9223372036854775807 -9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = curveLine(c.start, c.end, c.strength, 0, 0, 0);
+    EXPECT_EQ(std::string("<path d=\"") + c.d +
+                  "\" stroke=\"rgb(0,0,0)\" fill=\"none\" stroke-width=\"2\"/>",
+              path);
+  }
+}
+
+TEST(Midpoint, IsExactAndTruncatesTowardZero) {
+  const struct {
+    int64_t a, b, mid;
+  } cases[] = {
+      {-3, 0, -1},          {31, 0, 15},
+      {-1, 0, 0},           {1, 0, 0},
+      {-1, -1, -1},         {3, -4, 0},
+      {kMax, kMax, kMax},   {kMin, kMin, kMin},
+      {kMax, kMin, 0},      {kMax, 1, kMax / 2 + 1},
+      {kMin, -1, kMin / 2}, {kMin + 1, kMin, kMin + 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.mid, midpoint(c.a, c.b)) << c.a << " " << c.b;
+}
+
+TEST(AssembleOutlines, RingWalk) {
+  const std::vector<ColoredLine> ring = {seg(A, B), seg(B, C), seg(C, D),
+                                         seg(D, A)};
+  const std::string ringPolygon =
+      polygon("100,100 100,200 200,200 200,100", "rgb(0,0,255)");
+  const std::vector<ColoredLine> open = {seg(A, B), seg(B, C), seg(C, D),
+                                         seg(D, E)};
+  const std::vector<ColoredLine> fan = {seg(A, B), seg(A, C), seg(C, D),
+                                        seg(D, E)};
+  std::vector<ColoredLine> five = ring;
+  five.push_back(seg(E, {400, 400}));
+  const std::vector<ColoredLine> triangle = {seg(A, B), seg(B, C), seg(C, A)};
+  const struct {
+    const char* name;
+    std::vector<ColoredLine> lines;
+    bool isV2, fillMode;
+    std::string svg;
+  } cases[] = {
+      {"ring, version 1, A D C B", ring, false, false, ringPolygon},
+      {"ring, version 2, fill on", ring, true, true, ringPolygon},
+      {"ring, version 2, fill off", ring, true, false, curves(ring)},
+      {"open path", open, false, true, curves(open)},
+      {"A-B then A-C, C-D, D-E", fan, false, true,
+       polygon("100,100 200,200 100,200 300,300", "rgb(0,0,255)")},
+      {"fifth segment dropped", five, false, true, ringPolygon},
+      {"triangle", triangle, false, true, curves(triangle)},
+      {"nothing", {}, false, true, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.svg, assembled(c.lines, c.isV2, c.fillMode)) << c.name;
+}
+
+TEST(AssembleOutlines, GroupsByColourInOrderOfFirstOccurrence) {
+  // Interleaved colours: the blue ring still closes; red's curves come
+  // after it because blue occurs first; the negative and large components
+  // form a key of their own.
+  const std::vector<ColoredLine> lines = {
+      seg(A, B), seg({1, 1}, {2, 2}, 255, 0, 0),
+      seg(B, C), seg({0, 0}, {1, 1}, -5, 0, 300),
+      seg(C, D), seg({3, 3}, {4, 4}, 255, 0, 0),
+      seg(D, A)};
+  EXPECT_EQ(polygon("100,100 100,200 200,200 200,100", "rgb(0,0,255)") +
+                curves({lines[1], lines[5]}) + curves({lines[3]}),
+            assembled(lines));
+
+  const std::vector<ColoredLine> oddRing = {
+      seg(A, B, -5, 0, 300), seg(B, C, -5, 0, 300), seg(C, D, -5, 0, 300),
+      seg(D, A, -5, 0, 300)};
+  EXPECT_EQ(polygon("100,100 100,200 200,200 200,100", "rgb(-5,0,300)"),
+            assembled(oddRing));
+}
+
+TEST(AssembleOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
+  // The ring's last segment ended at A in the file, but was flipped with
+  // another canvas height: nothing leads back to A, so no polygon.
+  const std::vector<ColoredLine> lines = {seg(A, B), seg(B, C), seg(C, D),
+                                          seg(D, {100, 220})};
+  EXPECT_EQ(curves(lines), assembled(lines));
+}
+
+TEST(AssembleOutlines, CurvesUseTheDrawingsStrength) {
+  const std::vector<ColoredLine> lines = {seg({0, 0}, {10, 10})};
+  EXPECT_EQ(curves(lines, -7), assembled(lines, true, true, -7));
+}
+
+}  // namespace
+}  // namespace vorplex

@@ -104,17 +104,26 @@ void appendEscapedText(std::string_view text, std::string* out) {
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
     switch (c) {
-      case '&': *out += "&amp;"; ++i; continue;
-      case '<': *out += "&lt;"; ++i; continue;
-      case '>': *out += "&gt;"; ++i; continue;
-      default: break;
+      case '&':
+        *out += "&amp;";
+        ++i;
+        continue;
+      case '<':
+        *out += "&lt;";
+        ++i;
+        continue;
+      case '>':
+        *out += "&gt;";
+        ++i;
+        continue;
+      default:
+        break;
     }
     const vp::Utf8Char ch = vp::decodeUtf8(text, i);
-    const bool allowed =
-        ch.length != 0 &&
-        (ch.code >= 0x20 || ch.code == '\t' || ch.code == '\n' ||
-         ch.code == '\r') &&
-        ch.code != 0xFFFE && ch.code != 0xFFFF;
+    const bool allowed = ch.length != 0 &&
+                         (ch.code >= 0x20 || ch.code == '\t' ||
+                          ch.code == '\n' || ch.code == '\r') &&
+                         ch.code != 0xFFFE && ch.code != 0xFFFF;
     if (allowed) {
       out->append(text.substr(i, ch.length));
       i += ch.length;

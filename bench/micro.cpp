@@ -1,0 +1,77 @@
+// Micro-benchmarks of the renderer's hot functions.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "common/decimal.h"
+#include "common/whitespace.h"
+#include "vorplex/drawing_reader.h"
+#include "vorplex/outline.h"
+
+namespace {
+
+void SplitAndParseSegment(benchmark::State& state) {
+  const std::string line = "1465,1268,2260,30..96,112,1";
+  std::vector<std::string_view> pieces, colour;
+  for (auto _ : state) {
+    vp::splitAt(line, "..", &pieces);
+    vp::splitAt(pieces[0], ",", &colour);
+    int64_t sum = 0;
+    for (auto p : colour) sum += vp::parseDecimal(p).value;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(SplitAndParseSegment);
+
+void TrimLine(benchmark::State& state) {
+  const std::string line = "  1465,1268,2260,30..96,112,1 \r";
+  for (auto _ : state) benchmark::DoNotOptimize(vp::trim(line));
+}
+BENCHMARK(TrimLine);
+
+void CurveLine(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        vorplex::curveLine({1465, 1268}, {2260, 30}, 5, 96, 112, 1));
+}
+BENCHMARK(CurveLine);
+
+// Grouping and walking a drawing's segments in `range(0)` colours.
+void AssembleOutlines(benchmark::State& state) {
+  std::vector<vorplex::ColoredLine> base;
+  uint64_t s = 1;
+  for (int i = 0; i < 100000; ++i) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    const int64_t c = static_cast<int64_t>(s >> 40) % state.range(0);
+    base.push_back(vorplex::ColoredLine{
+        {static_cast<int64_t>(s >> 20 & 4095), static_cast<int64_t>(s & 4095)},
+        {static_cast<int64_t>(s >> 32 & 4095), 7},
+        c & 255, c >> 8, 1});
+  }
+  for (auto _ : state) {
+    vorplex::Drawing d;
+    d.coloredLines = base;
+    vorplex::assembleOutlines(&d);
+    benchmark::DoNotOptimize(d.paths.size());
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(AssembleOutlines)->Arg(16)->Arg(4096);
+
+// The whole reader on a block of typical lines held in memory.
+void ReadDrawing(benchmark::State& state) {
+  std::string text = "VPFILE VERSION 2\n";
+  for (int i = 0; i < 10000; ++i)
+    text += "1465,1268,2260,30..96,112,1\nVPCIRCLE 3071,2260,137..117,13,210\n";
+  for (auto _ : state) {
+    vorplex::LineReader lines;
+    lines.openMemory(text);
+    vorplex::Drawing d;
+    std::string err;
+    benchmark::DoNotOptimize(vorplex::readDrawing(lines, false, &d, &err));
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(ReadDrawing);
+
+}  // namespace

@@ -1,0 +1,66 @@
+// End-to-end harness: runs a built program in a fresh temporary directory
+// whose PATH holds only what the test installed, and captures its exit
+// status and both streams.
+#ifndef VORPLEX_TESTS_SANDBOX_H_
+#define VORPLEX_TESTS_SANDBOX_H_
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vptest {
+
+struct RunResult {
+  int status;  // exit status, or 128 + signal number
+  std::string out;
+  std::string err;
+};
+
+class Sandbox {
+ public:
+  Sandbox();   // a fresh directory, the current one of every run
+  ~Sandbox();  // removed with all it holds
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::string& dir() const { return work_; }
+  // Where installed programs go; the only PATH entry unless setPath().
+  const std::string& bin() const { return bin_; }
+
+  void write(const std::string& name, std::string_view data);
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  void mkdir(const std::string& name);
+  // The names in the run directory, sorted, sub-directories included.
+  std::vector<std::string> listing() const;
+
+  // Copies the program at `source` into bin() as `name`.
+  void installProgram(const std::string& source, const std::string& name);
+  // Writes a shell script into bin() as `name`, executable.
+  void installScript(const std::string& name, std::string_view body);
+
+  void setPath(std::string path) { path_ = std::move(path); }
+  void setEnv(std::string name, std::string value);
+  void setUmask(unsigned mask) { umask_ = static_cast<int>(mask); }
+
+  // Runs `program` with `args` (argv[0] is `program`), standard input on
+  // the null device, and waits for it.
+  RunResult run(const std::string& program,
+                const std::vector<std::string>& args) const;
+
+ private:
+  std::string root_, work_, bin_, path_;
+  std::vector<std::pair<std::string, std::string>> env_;
+  int umask_ = 022;
+};
+
+// A log line's time stamp, for matching stderr: "YYYY/MM/DD hh:mm:ss ".
+inline constexpr const char* kStamp = R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )";
+
+// True when `text` is exactly one time-stamped log line with `message`.
+bool isLogLine(const std::string& text, const std::string& message);
+
+}  // namespace vptest
+
+#endif  // VORPLEX_TESTS_SANDBOX_H_
