@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "common/files.h"
@@ -17,7 +18,6 @@
 namespace vp {
 namespace {
 
-constexpr size_t kBufferSize = 256 * 1024;
 constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 DWORD attributesFor(int mode) {
@@ -121,27 +121,23 @@ bool OutputFile::create(const std::string& path, int mode, std::string* err) {
     CloseHandle(file);
     return *err = "open " + path + ": no file descriptor left", false;
   }
-  buffer_.reserve(kBufferSize);
   return true;
 }
 
-void OutputFile::append(const char* data, size_t size) {
-  if (buffer_.size() + size > kBufferSize) {
-    drain();
-    if (size > kBufferSize) {
-      if (error_.empty() && !writeAll(handleOf(fd_), data, size))
-        error_ = windowsError("write", path_, GetLastError());
-      return;
-    }
+void OutputFile::appendSlow(const char* data, size_t size) {
+  drain();
+  if (size <= kBufferSize) {
+    std::memcpy(buffer_.get(), data, size);
+    used_ = size;
+  } else if (error_.empty() && !writeAll(handleOf(fd_), data, size)) {
+    error_ = windowsError("write", path_, GetLastError());
   }
-  buffer_.append(data, size);
 }
 
 void OutputFile::drain() {
-  if (error_.empty() &&
-      !writeAll(handleOf(fd_), buffer_.data(), buffer_.size()))
+  if (error_.empty() && !writeAll(handleOf(fd_), buffer_.get(), used_))
     error_ = windowsError("write", path_, GetLastError());
-  buffer_.clear();
+  used_ = 0;
 }
 
 bool OutputFile::finish(std::string* err) {
