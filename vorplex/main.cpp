@@ -6,6 +6,7 @@
 #include "common/options.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/outline.h"
+#include "vorplex/raster_export.h"
 #include "vorplex/svg_writer.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
   if (!vorplex::writeSvgFile(drawing, names.svgName, &err)) vp::fatal(err);
   vp::printOut("Generated " + names.svgName + " successfully\n");
 
+  switch (
+      vorplex::exportRaster(names.svgName, names.jpgName, nojpg, nosvg, &err)) {
+    case vorplex::RasterResult::kNoConverter:
+      vp::quit("No rsvg-convert binary found!");
+    case vorplex::RasterResult::kFailed:
+      vp::fatal(err);
+    case vorplex::RasterResult::kDone:
+      break;
+  }
   vp::flushOut();
   return 0;
 }

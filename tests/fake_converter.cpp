@@ -1,0 +1,46 @@
+// Stands in for an SVG converter in end-to-end tests, installed under the
+// converter's name. Writes its arguments to "<name>.args" in the current
+// directory, one a line; writes a small image where its arguments name the
+// output (behind "-o", else the last argument); talks on both of its
+// streams; exits with FAKE_STATUS (0 when unset).
+//   FAKE_IMAGE=png   a PNG instead of a JPEG, as rsvg-convert does
+//   FAKE_IMAGE=none  no image at all
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tests/image_probe.h"
+
+int main(int argc, char** argv) {
+  std::string name = argv[0];
+  name = name.substr(name.find_last_of('/') + 1);
+  std::ofstream args(name + ".args", std::ios::binary);
+  std::string output;
+  for (int i = 1; i < argc; ++i) {
+    args << argv[i] << '\n';
+    if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) output = argv[i + 1];
+  }
+  if (output.empty() && argc > 1) output = argv[argc - 1];
+  args.close();
+
+  std::cout << name << ": converting, says the fake\n";
+  std::cerr << name << ": a warning from the fake\n";
+
+  const char* image = std::getenv("FAKE_IMAGE");
+  const std::string kind = image ? image : "jpeg";
+  // 2 x 2 pixels of one blue.
+  const std::vector<unsigned char> rgb = {0, 128, 255, 0, 128, 255,
+                                          0, 128, 255, 0, 128, 255};
+  std::vector<unsigned char> rgba;
+  for (size_t i = 0; i < rgb.size(); i += 3)
+    rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], 255});
+  if (kind != "none" && !output.empty())
+    std::ofstream(output, std::ios::binary)
+        << (kind == "png" ? vptest::encodePng(2, 2, rgba)
+                          : vptest::encodeJpeg(2, 2, rgb));
+
+  const char* status = std::getenv("FAKE_STATUS");
+  return status ? std::atoi(status) : 0;
+}

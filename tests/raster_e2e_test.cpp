@@ -1,0 +1,324 @@
+// The renderer's last step as a user meets it: which converter runs with
+// which arguments, what reaches the streams, which files stay, and the JPG
+// the real converters make.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/image_probe.h"
+#include "tests/sandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vptest::isLogLine;
+using vptest::RunResult;
+using vptest::Sandbox;
+using Names = std::vector<std::string>;
+
+const std::string kExe = VORPLEX_EXE;
+const std::string kFake = FAKE_CONVERTER_EXE;
+
+// A 40 x 30 canvas with a red square, filled, covering x 10 to 20 and y 15
+// to 25 in SVG coordinates.
+const char kDrawing[] =
+    "VPFILE VERSION 2\n"
+    "VPRESDEFINEX 40\n"
+    "VPRESDEFINEY 30\n"
+    "VPFILL ON\n"
+    "VPSQUARE 10,5,10..255,0,0\n"
+    "VPEXIT\n";
+
+bool isJpeg(const std::string& data) {
+  return data.rfind("\xFF\xD8\xFF", 0) == 0;
+}
+
+// Copies the fake converter to `dir`/`name` (inside the run directory).
+void installFakeIn(const Sandbox& box, const std::string& dir,
+                   const std::string& name) {
+  const std::string path = box.dir() + "/" + dir + "/" + name;
+  fs::create_directories(box.dir() + "/" + dir);
+  fs::copy_file(kFake, path);
+  fs::permissions(path, static_cast<fs::perms>(0755));
+}
+
+TEST(RasterRun, RunsTheFirstConverterFoundWithItsArguments) {
+  const struct {
+    Names installed;
+    const char* base;
+    const char* program;  // the one that runs
+    const char* args;
+  } cases[] = {
+      {{"rsvg-convert", "convert"},
+       "plan",
+       "rsvg-convert",
+       "-o\nplan.jpg\nplan.svg\n"},
+      {{"convert"}, "plan", "convert", "plan.svg\nplan.jpg\n"},
+      {{"rsvg-convert"},
+       "my plan",
+       "rsvg-convert",
+       "-o\nmy plan.jpg\nmy plan.svg\n"},
+      {{"convert"}, "my plan", "convert", "my plan.svg\nmy plan.jpg\n"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    const std::string base = c.base;
+    const std::string shown = std::string(c.program) + " " + base;
+    box.write(base + ".vorplex", kDrawing);
+    for (const auto& name : c.installed) box.installProgram(kFake, name);
+    const RunResult run = box.run(kExe, {"--file", base + ".vorplex"});
+    EXPECT_EQ(0, run.status) << shown << ": " << run.err;
+    // Nothing the converter says reaches the renderer's streams.
+    EXPECT_EQ("Generated " + base + ".svg successfully\nGenerated " + base +
+                  ".jpg successfully.\n",
+              run.out)
+        << shown;
+    EXPECT_EQ("", run.err) << shown;
+    EXPECT_EQ(c.args, box.read(std::string(c.program) + ".args")) << shown;
+    // The other converter never ran.
+    Names files = {std::string(c.program) + ".args", base + ".jpg",
+                   base + ".svg", base + ".vorplex"};
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, box.listing()) << shown;
+  }
+}
+
+TEST(RasterRun, ConvertersReachedThroughRelativePathEntriesDoNotCount) {
+  const struct {
+    const char* path;  // "BIN" stands for the absolute directory of fakes
+    const char* runs;  // null: no converter found
+  } cases[] = {
+      {"tools", nullptr},
+      {"./tools::", nullptr},
+      {"tools:BIN", "convert"},  // tools decides, for rsvg-convert only
+      {"BIN:tools", "rsvg-convert"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.write("plan.vorplex", kDrawing);
+    installFakeIn(box, "tools", "rsvg-convert");  // never to run
+    box.installProgram(kFake, "convert");
+    std::string path = c.path;
+    if (const size_t at = path.find("BIN"); at != std::string::npos) {
+      path.replace(at, 3, box.bin());
+      box.installProgram(kFake, "rsvg-convert");
+    }
+    box.setPath(path);
+    const RunResult run = box.run(kExe, {"--file", "plan.vorplex"});
+    if (c.runs) {
+      EXPECT_EQ(0, run.status) << c.path << ": " << run.err;
+      Names files = {std::string(c.runs) + ".args", "plan.jpg", "plan.svg",
+                     "plan.vorplex", "tools"};
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(files, box.listing()) << c.path;
+    } else {
+      EXPECT_EQ(1, run.status) << c.path;
+      EXPECT_EQ(
+          "Generated plan.svg successfully\nNo rsvg-convert binary found!\n",
+          run.out)
+          << c.path;
+      EXPECT_EQ((Names{"plan.svg", "plan.vorplex", "tools"}), box.listing())
+          << c.path;
+    }
+  }
+}
+
+TEST(RasterRun, NoConverterEndsTheRunAndKeepsTheSvg) {
+  for (const Names& flags : {Names{}, Names{"--nosvg"}}) {
+    Sandbox box;  // its PATH holds nothing
+    box.write("plan.vorplex", kDrawing);
+    Names args = {"--file", "plan.vorplex"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    const RunResult run = box.run(kExe, args);
+    EXPECT_EQ(1, run.status) << flags.size();
+    EXPECT_EQ(
+        "Generated plan.svg successfully\nNo rsvg-convert binary found!\n",
+        run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ((Names{"plan.svg", "plan.vorplex"}), box.listing());
+  }
+}
+
+TEST(RasterRun, NojpgRunsNoConverterAndNosvgRemovesTheSvg) {
+  const struct {
+    Names flags;
+    bool converters;  // both fakes installed
+    const char* out;
+    Names files;
+  } cases[] = {
+      {{"--nojpg"},
+       false,
+       "Generated plan.svg successfully\n",
+       {"plan.svg", "plan.vorplex"}},
+      {{"--nojpg"},
+       true,
+       "Generated plan.svg successfully\n",
+       {"plan.svg", "plan.vorplex"}},
+      {{"--nojpg", "--nosvg"},
+       false,
+       "Generated plan.svg successfully\nRemoved plan.svg SVG file\n",
+       {"plan.vorplex"}},
+      {{"--nosvg"},
+       true,
+       "Generated plan.svg successfully\nGenerated plan.jpg successfully.\n"
+       "Removed plan.svg SVG file\n",
+       {"plan.jpg", "plan.vorplex", "rsvg-convert.args"}},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.write("plan.vorplex", kDrawing);
+    if (c.converters) {
+      box.installProgram(kFake, "rsvg-convert");
+      box.installProgram(kFake, "convert");
+    }
+    Names args = {"--file", "plan.vorplex"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const RunResult run = box.run(kExe, args);
+    EXPECT_EQ(0, run.status) << c.out << run.err;
+    EXPECT_EQ(c.out, run.out);
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(c.files, box.listing()) << c.out;
+  }
+}
+
+TEST(RasterRun, FailedConversionIsFatalWithoutFallback) {
+  const struct {
+    const char* status;  // FAKE_STATUS
+    const char* image;   // FAKE_IMAGE
+    const char* message;
+  } cases[] = {
+      {"3", "jpeg", "JPG conversion failed with error: exit status 3"},
+      {"1", "none", "JPG conversion failed with error: exit status 1"},
+      {"0", "none",
+       "JPG conversion failed with error: open plan.jpg: No such file or "
+       "directory"},
+  };
+  for (const auto& c : cases) {
+    for (const Names& flags : {Names{}, Names{"--nosvg"}}) {
+      Sandbox box;
+      box.write("plan.vorplex", kDrawing);
+      box.installProgram(kFake, "rsvg-convert");
+      box.installProgram(kFake, "convert");
+      box.setEnv("FAKE_STATUS", c.status);
+      box.setEnv("FAKE_IMAGE", c.image);
+      Names args = {"--file", "plan.vorplex"};
+      args.insert(args.end(), flags.begin(), flags.end());
+      const RunResult run = box.run(kExe, args);
+      EXPECT_EQ(1, run.status) << c.message;
+      EXPECT_EQ("Generated plan.svg successfully\n", run.out) << c.message;
+      EXPECT_TRUE(isLogLine(run.err, c.message)) << run.err;
+      // convert is not tried; the SVG stays, even with --nosvg.
+      EXPECT_FALSE(box.exists("convert.args")) << c.message;
+      EXPECT_TRUE(box.exists("plan.svg")) << c.message;
+    }
+  }
+}
+
+TEST(RasterRun, ConverterThatCannotStartIsFatal) {
+  Sandbox box;
+  box.write("plan.vorplex", kDrawing);
+  box.installScript("rsvg-convert", "not a program, with the execute bit\n");
+  const RunResult run = box.run(kExe, {"--file", "plan.vorplex"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_TRUE(isLogLine(run.err, "JPG conversion failed with error: start " +
+                                     box.bin() +
+                                     "/rsvg-convert: Exec format error"))
+      << run.err;
+  EXPECT_EQ((Names{"plan.svg", "plan.vorplex"}), box.listing());
+}
+
+TEST(RasterRun, PngUnderTheJpgNameBecomesAJpeg) {
+  Sandbox box;
+  box.write("plan.vorplex", kDrawing);
+  box.installProgram(kFake, "rsvg-convert");
+  box.setEnv("FAKE_IMAGE", "png");
+  const RunResult run = box.run(kExe, {"--file", "plan.vorplex"});
+  ASSERT_EQ(0, run.status) << run.err;
+  vptest::JpegImage image;
+  std::string err;
+  ASSERT_TRUE(vptest::decodeJpeg(box.read("plan.jpg"), &image, &err)) << err;
+  EXPECT_EQ(2, image.width);
+  EXPECT_TRUE(vptest::near({0, 128, 255}, image.at(1, 1)));
+}
+
+TEST(RasterRun, SvgThatCannotBeRemovedIsFatal) {
+  Sandbox box;
+  box.write("plan.vorplex", kDrawing);
+  // A converter that leaves a directory where the SVG was.
+  box.write("ready.jpg", vptest::encodeJpeg(1, 1, {255, 255, 255}));
+  box.installScript("rsvg-convert",
+                    "#!/bin/sh\nPATH=/usr/bin:/bin\n"
+                    "cp ready.jpg plan.jpg && rm plan.svg && mkdir plan.svg\n");
+  const RunResult run = box.run(kExe, {"--file", "plan.vorplex", "--nosvg"});
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ(
+      "Generated plan.svg successfully\nGenerated plan.jpg successfully.\n",
+      run.out);
+  EXPECT_TRUE(isLogLine(
+      run.err, "Failed to remove SVG file: remove plan.svg: Is a directory"))
+      << run.err;
+}
+
+// The real converters, each the only program on PATH, with names that
+// either would misread if handed over bare.
+TEST(RasterRealConverters, MakeAJpegOfTheDrawingWhateverItsName) {
+  const char* bases[] = {"plan",   "my plan", "-lead", "+plus", "png:b",
+                         "file:x", "x%d",     "p%%",   "@list", "a*",
+                         "it's",   "~home",   "s[1]"};
+  for (const char* converter : {"rsvg-convert", "convert"}) {
+    const std::string real = std::string("/usr/bin/") + converter;
+    ASSERT_EQ(0, ::access(real.c_str(), X_OK)) << real << " is not installed";
+    for (const std::string base : bases) {
+      const std::string shown = std::string(converter) + " [" + base + "]";
+      Sandbox box;
+      fs::create_symlink(real, box.bin() + "/" + converter);
+      box.write(base + ".vorplex", kDrawing);
+      // Files a glob, a list or a misread name would reach instead.
+      box.write("ab.svg",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                "width=\"7\" height=\"7\"/>\n");
+      box.write("list.svg", "ab.svg\n");
+      const RunResult run = box.run(kExe, {"--file", base + ".vorplex"});
+      EXPECT_EQ(0, run.status) << shown << ": " << run.err;
+      EXPECT_EQ("Generated " + base + ".svg successfully\nGenerated " + base +
+                    ".jpg successfully.\n",
+                run.out)
+          << shown;
+      EXPECT_EQ("", run.err) << shown;
+      Names files = {base + ".jpg", base + ".svg", base + ".vorplex", "ab.svg",
+                     "list.svg"};
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(files, box.listing()) << shown;
+
+      const std::string jpeg = box.read(base + ".jpg");
+      EXPECT_TRUE(isJpeg(jpeg)) << shown;
+      vptest::JpegImage image;
+      std::string err;
+      if (!vptest::decodeJpeg(jpeg, &image, &err)) {
+        ADD_FAILURE() << shown << ": " << err;
+        continue;
+      }
+      EXPECT_EQ(40, image.width) << shown;
+      EXPECT_EQ(30, image.height) << shown;
+      const struct {
+        int x, y;
+        vptest::Rgb colour;
+      } probes[] = {{15, 20, {255, 0, 0}},
+                    {3, 3, {255, 255, 255}},
+                    {35, 25, {255, 255, 255}},
+                    {15, 5, {255, 255, 255}}};
+      for (const auto& p : probes) {
+        const vptest::Rgb got = image.at(p.x, p.y);
+        EXPECT_TRUE(vptest::near(p.colour, got, 24))
+            << shown << " at " << p.x << "," << p.y << ": " << got[0] << ","
+            << got[1] << "," << got[2];
+      }
+    }
+  }
+}
+
+}  // namespace

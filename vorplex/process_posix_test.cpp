@@ -1,0 +1,168 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "vorplex/process.h"
+
+namespace vorplex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test runs in a fresh directory, the current one while it lasts, with
+// PATH restored afterwards.
+class ProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    std::string pattern =
+        (fs::temp_directory_path() / "vpprocess.XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath_.c_str(), 1);
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  // Writes `text` to `path` (relative to the test directory) with `mode`.
+  void put(const std::string& path, const std::string& text, int mode) {
+    fs::create_directories(fs::path(path).parent_path().empty()
+                               ? fs::path(".")
+                               : fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    ::chmod(path.c_str(), static_cast<mode_t>(mode));
+  }
+  // A shell script `bin/<name>` running `body`, executable.
+  void script(const std::string& name, const std::string& body) {
+    put("bin/" + name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + body, 0755);
+  }
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string abs(const std::string& name) const {
+    return (dir_ / name).string();
+  }
+  fs::path old_, dir_;
+  std::string oldPath_;
+};
+
+TEST_F(ProcessTest, FindProgramTakesTheFirstDirectoryHoldingAnExecutable) {
+  put("a/tool", "#!/bin/sh\n", 0644);  // no execute bit: passed over
+  fs::create_directories("b/tool");    // a directory: passed over
+  put("c/tool", "#!/bin/sh\n", 0100);  // the owner's execute bit is enough
+  put("d/tool", "#!/bin/sh\n", 0755);
+  put("rel/tool", "#!/bin/sh\n", 0755);
+  put("f/other", "#!/bin/sh\n", 0755);
+  fs::create_directories("g");
+  fs::create_symlink(abs("f/other"), "g/tool");  // a link to an executable
+
+  const struct {
+    std::string path;
+    const char* found;  // relative to the test directory; null: lookup fails
+  } cases[] = {
+      {abs("a") + ":" + abs("b") + ":" + abs("c") + ":" + abs("d"), "c/tool"},
+      {"::" + abs("d") + "::", "d/tool"},
+      {abs("d") + "/:" + abs("c"), "d/tool"},
+      {abs("g") + ":" + abs("d"), "g/tool"},
+      {"nowhere:" + abs("a") + ":" + abs("d"), "d/tool"},  // relative, empty
+      {"rel:" + abs("d"), nullptr},   // the relative entry decides
+      {abs("d") + ":rel", "d/tool"},  // too late to matter
+      {"./rel:" + abs("d"), nullptr},
+      {abs("a") + ":" + abs("b"), nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    ::setenv("PATH", c.path.c_str(), 1);
+    std::string found, err;
+    const bool ok = findProgram("tool", &found, &err);
+    if (c.found) {
+      EXPECT_TRUE(ok) << c.path << ": " << err;
+      EXPECT_TRUE(fs::equivalent(found, abs(c.found)))
+          << c.path << ": " << found;
+      EXPECT_EQ('/', found.front()) << c.path;
+    } else {
+      EXPECT_FALSE(ok) << c.path << " gave " << found;
+      EXPECT_NE(std::string::npos, err.find("tool")) << err;
+    }
+  }
+  ::unsetenv("PATH");
+  std::string found, err;
+  EXPECT_FALSE(findProgram("tool", &found, &err));
+  EXPECT_EQ("find tool: not found on PATH", err);
+  ::setenv("PATH", "rel", 1);
+  EXPECT_FALSE(findProgram("tool", &found, &err));
+  EXPECT_EQ("find tool: rel/tool is reached through a relative PATH entry",
+            err);
+}
+
+TEST_F(ProcessTest, RunProgramPassesEachArgumentWhole) {
+  script("tool",
+         "printf '%s\\n' \"$0\" \"$@\" > args.txt\n"
+         "printf '%s\\n' \"$VP_PROCESS_TEST\" \"$(pwd -P)\" > env.txt\n");
+  ::setenv("PATH", abs("bin").c_str(), 1);
+  ::setenv("VP_PROCESS_TEST", "a value", 1);
+  std::string err;
+  ASSERT_TRUE(runProgram(
+      "tool", {"-o", "my plan.jpg", "it's \"x\"", "*", "$HOME", ""}, &err))
+      << err;
+  ::unsetenv("VP_PROCESS_TEST");
+  EXPECT_EQ(abs("bin/tool") + "\n-o\nmy plan.jpg\nit's \"x\"\n*\n$HOME\n\n",
+            slurp("args.txt"));
+  EXPECT_EQ("a value\n" + fs::canonical(dir_).string() + "\n",
+            slurp("env.txt"));
+}
+
+TEST_F(ProcessTest, ChildHasTheNullDeviceAndNoOtherDescriptors) {
+  script("tool",
+         "where=$(for fd in 0 1 2; do readlink /proc/$$/fd/$fd; done)\n"
+         "echo \"$where\" > fds.txt\n"
+         "ls /proc/self/fd > open.txt\n"
+         "cat; echo out; echo err >&2\n");
+  ::setenv("PATH", abs("bin").c_str(), 1);
+  // A descriptor left open across exec by careless code elsewhere.
+  const int leaked = ::open(".", O_RDONLY);
+  ASSERT_GE(leaked, 3);
+  std::string err;
+  EXPECT_TRUE(runProgram("tool", {}, &err)) << err;
+  ::close(leaked);
+  EXPECT_EQ("/dev/null\n/dev/null\n/dev/null\n", slurp("fds.txt"));
+  // 0, 1, 2 and the descriptor ls itself reads the directory with.
+  EXPECT_EQ("0\n1\n2\n3\n", slurp("open.txt"));
+}
+
+TEST_F(ProcessTest, RunProgramReportsHowTheChildEnded) {
+  script("three", "exit 3\n");
+  script("big", "exit 255\n");
+  script("killed", "kill -KILL $$\n");
+  script("segv", "kill -SEGV $$\n");
+  put("bin/garbage", "this is no program\n", 0755);
+  ::setenv("PATH", abs("bin").c_str(), 1);
+  const struct {
+    const char* name;
+    std::string err;
+  } cases[] = {
+      {"three", "exit status 3"},
+      {"big", "exit status 255"},
+      {"killed", "signal: Killed"},
+      {"segv", "signal: Segmentation fault"},
+      {"garbage", "start " + abs("bin/garbage") + ": Exec format error"},
+      {"missing", "find missing: not found on PATH"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_FALSE(runProgram(c.name, {}, &err)) << c.name;
+    EXPECT_EQ(c.err, err) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vorplex

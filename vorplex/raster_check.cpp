@@ -1,0 +1,164 @@
+#include "vorplex/raster_check.h"
+
+// jpeglib.h wants size_t and FILE declared before it.
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "common/files.h"
+
+namespace vorplex {
+namespace {
+
+constexpr unsigned char kJpegMagic[] = {0xFF, 0xD8, 0xFF};
+constexpr unsigned char kPngMagic[] = {0x89, 'P',  'N',  'G',
+                                       '\r', '\n', 0x1A, '\n'};
+constexpr int kJpegQuality = 90;
+
+bool startsWith(std::string_view data, const unsigned char* magic,
+                size_t size) {
+  return data.size() >= size && std::memcmp(data.data(), magic, size) == 0;
+}
+
+// "47 49 46 38": the first bytes of `data`, for a message.
+std::string firstBytes(std::string_view data) {
+  std::string text;
+  for (size_t i = 0; i < data.size() && i < 4; ++i) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, i ? " %02x" : "%02x",
+                  static_cast<unsigned char>(data[i]));
+    text += hex;
+  }
+  return text;
+}
+
+// libjpeg reports errors by calling error_exit, which must not return:
+// it jumps back into encodeJpeg with the message.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void onJpegError(j_common_ptr cinfo) {
+  auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+// Warnings would go to standard error, which carries only log lines.
+void ignoreJpegMessage(j_common_ptr) {}
+
+// Encodes `height` rows of `width` RGB pixels into a malloc'ed buffer in
+// `*out`. Holds no object with a destructor: an error longjmps out of it.
+bool encodeJpeg(const unsigned char* rgb, JDIMENSION width, JDIMENSION height,
+                unsigned char** out, unsigned long* outSize, char* message) {
+  jpeg_compress_struct cinfo;
+  JpegErrors errors;
+  cinfo.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = onJpegError;
+  errors.manager.output_message = ignoreJpegMessage;
+  if (setjmp(errors.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::free(*out);
+    *out = nullptr;
+    std::memcpy(message, errors.message, JMSG_LENGTH_MAX);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_mem_dest(&cinfo, out, outSize);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, kJpegQuality, TRUE);  // baseline tables
+  jpeg_start_compress(&cinfo, TRUE);
+  const size_t rowSize = static_cast<size_t>(width) * 3;
+  while (cinfo.next_scanline < height) {
+    JSAMPROW row =
+        const_cast<unsigned char*>(rgb + cinfo.next_scanline * rowSize);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+}  // namespace
+
+bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+    return *err = std::string("PNG data unreadable: ") + image.message, false;
+  const size_t width = image.width, height = image.height;
+  if (width == 0 || height == 0 || width > JPEG_MAX_DIMENSION ||
+      height > JPEG_MAX_DIMENSION) {
+    png_image_free(&image);
+    *err = "PNG image of " + std::to_string(width) + "x" +
+           std::to_string(height) + " pixels does not fit a JPEG";
+    return false;
+  }
+  // Read as 8-bit sRGB with straight alpha; composed onto white below.
+  image.format = PNG_FORMAT_RGBA;
+  const size_t stride = width * 4;
+  std::unique_ptr<unsigned char[]> pixels(
+      new (std::nothrow) unsigned char[stride * height]);
+  if (!pixels) {
+    png_image_free(&image);
+    *err = "PNG image of " + std::to_string(width) + "x" +
+           std::to_string(height) + " pixels is too large to convert";
+    return false;
+  }
+  if (!png_image_finish_read(&image, nullptr, pixels.get(),
+                             static_cast<png_int_32>(stride), nullptr))
+    return *err = std::string("PNG data unreadable: ") + image.message, false;
+
+  // RGBA to RGB in place, each colour c at alpha a becoming
+  // (c * a + 255 * (255 - a)) / 255, rounded.
+  unsigned char* rgb = pixels.get();
+  const unsigned char* rgba = pixels.get();
+  for (size_t i = 0; i < width * height; ++i, rgba += 4, rgb += 3) {
+    const unsigned alpha = rgba[3];
+    for (int k = 0; k < 3; ++k)
+      rgb[k] = static_cast<unsigned char>(
+          (rgba[k] * alpha + 255 * (255 - alpha) + 127) / 255);
+  }
+
+  unsigned char* encoded = nullptr;
+  unsigned long encodedSize = 0;
+  char message[JMSG_LENGTH_MAX] = "";
+  if (!encodeJpeg(pixels.get(), static_cast<JDIMENSION>(width),
+                  static_cast<JDIMENSION>(height), &encoded, &encodedSize,
+                  message))
+    return *err = std::string("JPEG encoding failed: ") + message, false;
+  jpeg->assign(reinterpret_cast<const char*>(encoded), encodedSize);
+  std::free(encoded);
+  return true;
+}
+
+bool checkRasterOutput(const std::string& jpgName, std::string* err) {
+  std::string data;
+  if (!vp::readWholeFile(jpgName, &data, err)) return false;
+  if (data.empty()) return *err = jpgName + " is empty", false;
+  if (startsWith(data, kJpegMagic, sizeof kJpegMagic)) return true;
+  if (!startsWith(data, kPngMagic, sizeof kPngMagic)) {
+    *err = jpgName + " holds neither JPEG nor PNG data (it starts " +
+           firstBytes(data) + ")";
+    return false;
+  }
+  std::string jpeg, why;
+  if (!pngToJpeg(data, &jpeg, &why))
+    return *err = jpgName + " holds PNG data: " + why, false;
+  return vp::writeFileAtomically(jpgName, jpeg, 0666, err);
+}
+
+}  // namespace vorplex

@@ -1,0 +1,30 @@
+// What a converter left under the JPG's name: JPEG data is kept as it is,
+// PNG data (what rsvg-convert writes whatever the name) is re-encoded as a
+// JPEG, anything else is a failed conversion.
+#ifndef VORPLEX_VORPLEX_RASTER_CHECK_H_
+#define VORPLEX_VORPLEX_RASTER_CHECK_H_
+
+#include <string>
+#include <string_view>
+
+namespace vorplex {
+
+// Looks at the file `jpgName` after its converter reported success.
+//   JPEG data (starting FF D8 FF): left untouched; true.
+//   PNG data: replaced by pngToJpeg's result through a temporary file
+//     renamed over `jpgName` (permission bits 0666 as narrowed by the
+//     umask); true. When that fails the PNG stays as it was.
+//   Anything else: false, with `*err` saying what was found:
+//     "open plan.jpg: No such file or directory", "plan.jpg is empty",
+//     "plan.jpg holds neither JPEG nor PNG data (it starts 47 49 46 38)".
+bool checkRasterOutput(const std::string& jpgName, std::string* err);
+
+// Decodes the PNG image `png` and encodes it as a baseline JPEG of the same
+// size at quality 90 into `*jpeg`, transparent parts composed onto white.
+// False with libpng's complaint in `*err` for data it cannot read, or for
+// an image too large to hold in memory.
+bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err);
+
+}  // namespace vorplex
+
+#endif  // VORPLEX_VORPLEX_RASTER_CHECK_H_
