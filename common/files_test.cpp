@@ -4,7 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
+
+#include "tests/temp_dir.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,11 +35,7 @@ class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    std::random_device random;
-    do {
-      dir_ = fs::temp_directory_path() /
-             ("vpfiles." + std::to_string(random() % 1000000));
-    } while (!fs::create_directory(dir_));
+    dir_ = vptest::makeTempDir("vpfiles");
     fs::current_path(dir_);
   }
   void TearDown() override {
