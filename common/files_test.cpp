@@ -1,26 +1,41 @@
 #include "common/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "tests/temp_dir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "common/win32.h"
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace vp {
 namespace {
 
 namespace fs = std::filesystem;
 
+// The system's reasons, as the error texts end.
+#ifdef _WIN32
+const std::string kNoSuchFile = windowsErrorText(ERROR_FILE_NOT_FOUND);
+const std::string kIsADirectory = windowsErrorText(ERROR_ACCESS_DENIED);
+#else
+const std::string kNoSuchFile = "No such file or directory";
+const std::string kIsADirectory = "Is a directory";
+#endif
+
 // Runs each test in a fresh directory, the current one while it lasts.
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    std::string pattern =
-        (fs::temp_directory_path() / "vpfiles.XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
+    dir_ = vptest::makeTempDir("vpfiles");
     fs::current_path(dir_);
   }
   void TearDown() override {
@@ -28,9 +43,12 @@ class FilesTest : public ::testing::Test {
     fs::permissions(dir_, fs::perms::owner_all);
     fs::remove_all(dir_);
   }
-  static std::string slurp(const std::string& path) {
+  static std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static long entries() {
+    return static_cast<long>(std::distance(fs::directory_iterator("."), {}));
   }
   fs::path old_, dir_;
 };
@@ -39,13 +57,19 @@ TEST_F(FilesTest, ReadWholeFileReportsOpenAndReadFailures) {
   FileBytes data;
   std::string err;
   EXPECT_FALSE(readWholeFile("missing.svg", &data, &err));
-  EXPECT_EQ("open missing.svg: No such file or directory", err);
+  EXPECT_EQ("open missing.svg: " + kNoSuchFile, err);
   fs::create_directory("dir");
   EXPECT_FALSE(readWholeFile("dir", &data, &err));
-  EXPECT_EQ("read dir: Is a directory", err);
-  std::ofstream("x.svg", std::ios::binary) << std::string("a\0b", 3);
+#ifdef _WIN32
+  EXPECT_EQ("open dir: " + kIsADirectory, err);  // a directory cannot open
+#else
+  EXPECT_EQ("read dir: " + kIsADirectory, err);
+#endif
+  // Every byte as it is: no line end translated, no stop at a NUL or ^Z.
+  const std::string bytes("a\0b\r\n\x1a\n", 7);
+  std::ofstream("x.svg", std::ios::binary) << bytes;
   EXPECT_TRUE(readWholeFile("x.svg", &data, &err));
-  EXPECT_EQ(std::string("a\0b", 3), data.view());
+  EXPECT_EQ(bytes, data.view());
   std::ofstream("big.svg", std::ios::binary) << std::string(200000, 'b');
   EXPECT_TRUE(readWholeFile("big.svg", &data, &err));
   EXPECT_EQ(std::string(200000, 'b'), data.view());
@@ -53,49 +77,94 @@ TEST_F(FilesTest, ReadWholeFileReportsOpenAndReadFailures) {
 
 TEST_F(FilesTest, WriteFileAtomicallyReplacesOrLeavesTheOldFile) {
   std::string err;
+#ifndef _WIN32
   ::umask(022);
-  ASSERT_TRUE(writeFileAtomically("out.vorplex", "new", 0666, &err)) << err;
-  EXPECT_EQ("new", slurp("out.vorplex"));
+#endif
+  ASSERT_TRUE(writeFileAtomically("out.vorplex", "old", 0666, &err)) << err;
+  ASSERT_TRUE(writeFileAtomically("out.vorplex", "new\n", 0666, &err)) << err;
+  EXPECT_EQ("new\n", slurp("out.vorplex"));
+  EXPECT_EQ(1, entries());
+#ifdef _WIN32
+  // Windows keeps only whether the owner may write.
+  EXPECT_NE(fs::perms::none,
+            fs::status("out.vorplex").permissions() & fs::perms::owner_write);
+  ASSERT_TRUE(writeFileAtomically("ro.vorplex", "x", 0444, &err)) << err;
+  EXPECT_EQ(fs::perms::none,
+            fs::status("ro.vorplex").permissions() & fs::perms::owner_write);
+  fs::permissions("ro.vorplex", fs::perms::owner_write, fs::perm_options::add);
+  fs::remove("ro.vorplex");
+#else
   EXPECT_EQ(static_cast<fs::perms>(0644),
             fs::status("out.vorplex").permissions() & fs::perms::mask);
+#endif
   // A directory in the way: the error names it and nothing else is left.
   fs::create_directory("taken.vorplex");
   EXPECT_FALSE(writeFileAtomically("taken.vorplex", "x", 0644, &err));
   EXPECT_NE(std::string::npos, err.find("taken.vorplex")) << err;
-  EXPECT_EQ(3, std::distance(fs::directory_iterator("."), {}) + 1);
+  EXPECT_EQ(2, entries());
+#ifndef _WIN32
   if (::geteuid() != 0) {  // root writes into read-only directories anyway
     fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(writeFileAtomically("out.vorplex", "lost", 0644, &err));
-    EXPECT_EQ("new", slurp("out.vorplex"));
+    EXPECT_EQ("new\n", slurp("out.vorplex"));
   }
+#endif
 }
 
 TEST_F(FilesTest, OutputFileReportsTheFirstFailedWrite) {
   std::string err;
+#ifndef _WIN32
   OutputFile full;
   ASSERT_TRUE(full.create("/dev/full", 0666, &err)) << err;
   full.append(std::string(300 * 1024, 'x'));
   full.append("tail");
   EXPECT_FALSE(full.finish(&err));
   EXPECT_EQ("write /dev/full: No space left on device", err);
+#endif
 
+  // Written as given, also past the buffer, and truncated when created.
+  std::ofstream("a.svg", std::ios::binary) << std::string(1000, 'o');
   OutputFile file;
   ASSERT_TRUE(file.create("a.svg", 0666, &err));
+  const std::string big(300 * 1024, 'y');
   file.append("abc");
   file.push_back('\n');
+  file.append(big);
+  file.append("\r\n");
   ASSERT_TRUE(file.finish(&err)) << err;
-  EXPECT_EQ("abc\n", slurp("a.svg"));
+  EXPECT_EQ("abc\n" + big + "\r\n", slurp("a.svg"));
+  // Closed by finish(), so it can be deleted everywhere.
+  EXPECT_TRUE(removeFile("a.svg", &err)) << err;
 
   OutputFile blocked;
   fs::create_directory("d.svg");
   EXPECT_FALSE(blocked.create("d.svg", 0666, &err));
-  EXPECT_EQ("open d.svg: Is a directory", err);
+  EXPECT_EQ("open d.svg: " + kIsADirectory, err);
 }
 
 TEST_F(FilesTest, RemoveFileNamesThePath) {
   std::string err;
   EXPECT_FALSE(removeFile("gone.svg", &err));
-  EXPECT_EQ("remove gone.svg: No such file or directory", err);
+  EXPECT_EQ("remove gone.svg: " + kNoSuchFile, err);
+}
+
+// Names beyond ASCII reach the system as the same characters, so the
+// standard library (wide calls of its own) sees the same file.
+TEST_F(FilesTest, NamesAreUtf8) {
+  const std::string name = "pl\xC3\xA4n \xE2\x82\xAC.svg";  // "plän €.svg"
+  FileBytes data;
+  std::string err;
+  ASSERT_TRUE(writeFileAtomically(name, "x", 0666, &err)) << err;
+  EXPECT_TRUE(fs::exists(fs::u8path(name)));
+  EXPECT_TRUE(readWholeFile(name, &data, &err)) << err;
+  EXPECT_EQ("x", data.view());
+  OutputFile file;
+  ASSERT_TRUE(file.create(name, 0666, &err)) << err;
+  file.append("y");
+  ASSERT_TRUE(file.finish(&err)) << err;
+  EXPECT_EQ("y", slurp(fs::u8path(name)));
+  EXPECT_TRUE(removeFile(name, &err)) << err;
+  EXPECT_EQ(0, entries());
 }
 
 }  // namespace

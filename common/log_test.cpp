@@ -10,8 +10,13 @@ namespace vp {
 namespace {
 
 TEST(LogLine, StampsLocalTimeAndEndsWithOneLineFeed) {
+#ifdef _WIN32
+  _putenv_s("TZ", "UTC0");
+  _tzset();
+#else
   setenv("TZ", "UTC", 1);
   tzset();
+#endif
   // 2024-03-05 07:08:09 UTC
   const std::time_t when = 1709622489;
   EXPECT_EQ("2024/03/05 07:08:09 File is empty!\n",

@@ -1,18 +1,31 @@
 #include "vorplex/raster_check.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "tests/image_probe.h"
+#include "tests/temp_dir.h"
+
+#ifdef _WIN32
+#include <winerror.h>
+
+#include "common/win32.h"
+#endif
 
 namespace vorplex {
 namespace {
 
 namespace fs = std::filesystem;
 using vptest::Rgb;
+
+// The system's reason for a file that is not there.
+#ifdef _WIN32
+const std::string kNoSuchFile = vp::windowsErrorText(ERROR_FILE_NOT_FOUND);
+#else
+const std::string kNoSuchFile = "No such file or directory";
+#endif
 
 // 48 x 16 pixels in three blocks of 16: opaque red, transparent black, blue
 // at half opacity.
@@ -62,9 +75,7 @@ class RasterCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    std::string pattern =
-        (fs::temp_directory_path() / "vpraster.XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
+    dir_ = vptest::makeTempDir("vpraster");
     fs::current_path(dir_);
   }
   void TearDown() override {
@@ -115,7 +126,7 @@ TEST_F(RasterCheckTest, SaysWhatWasFoundInsteadOfAnImage) {
     size_t size;
     std::string err;
   } cases[] = {
-      {nullptr, 0, "open plan.jpg: No such file or directory"},
+      {nullptr, 0, "open plan.jpg: " + kNoSuchFile},
       {"", 0, "plan.jpg is empty"},
       {"GIF89a", 6,
        "plan.jpg holds neither JPEG nor PNG data (it starts "

@@ -1,0 +1,106 @@
+# The libraries of the Windows build, compiled from Debian's source
+# packages with the project's own toolchain while the project is configured,
+# and installed into one prefix in the build tree. Afterwards find_package()
+# sees them there, so EXPAT::EXPAT, PNG::PNG, JPEG::JPEG and GTest::gtest
+# resolve exactly as they do against the system's packages on Linux.
+#
+# The sources are fetched by scripts/windows-leg into VP_WIN_DEPS_DIR, one
+# folder per source package: expat, zlib, libpng1.6, libjpeg-turbo.
+# GoogleTest comes from /usr/src/googletest.
+
+set(_vp_default_deps "$ENV{VP_WIN_DEPS_CACHE}")
+if(_vp_default_deps STREQUAL "")
+  set(_vp_default_deps "$ENV{HOME}/.cache/vorplex-win-deps")
+endif()
+set(VP_WIN_DEPS_DIR "${_vp_default_deps}" CACHE PATH
+    "Unpacked Debian source packages of the Windows dependencies")
+set(VP_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+
+set(_vp_prefix "${CMAKE_BINARY_DIR}/deps/prefix")
+
+# vp_build_dependency(<name> <source dir> [TARGET <target>] <cmake options>)
+# configures, builds and installs one library into the prefix, once; again
+# only when its sources or options change. With TARGET only that target is
+# built, and the caller installs it.
+function(vp_build_dependency name source)
+  cmake_parse_arguments(ARG "" "TARGET" "" ${ARGN})
+  set(target install)
+  if(ARG_TARGET)
+    set(target ${ARG_TARGET})
+  endif()
+  if(NOT EXISTS "${source}/CMakeLists.txt")
+    message(FATAL_ERROR "No sources of ${name} in ${source}: run "
+                        "scripts/windows-leg once, it fetches them.")
+  endif()
+  set(build "${CMAKE_BINARY_DIR}/deps/${name}")
+  set(stamp "${build}/installed.stamp")
+  set(recipe "${source};${ARGN}")
+  if(EXISTS "${stamp}")
+    file(READ "${stamp}" done)
+    if(done STREQUAL recipe)
+      return()
+    endif()
+  endif()
+  message(STATUS "Building ${name} for Windows from ${source}")
+  file(REMOVE_RECURSE "${build}")
+  file(MAKE_DIRECTORY "${build}")
+  set(log "${build}/build.log")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -S "${source}" -B "${build}/tree" -G Ninja
+      "-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}"
+      "-DCMAKE_FIND_ROOT_PATH=${_vp_prefix}"
+      "-DCMAKE_PREFIX_PATH=${_vp_prefix}"
+      "-DCMAKE_INSTALL_PREFIX=${_vp_prefix}"
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+      -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+      ${ARG_UNPARSED_ARGUMENTS}
+    COMMAND_ECHO NONE OUTPUT_FILE "${log}" ERROR_FILE "${log}"
+    RESULT_VARIABLE status)
+  if(status EQUAL 0)
+    execute_process(
+      COMMAND "${CMAKE_COMMAND}" --build "${build}/tree" --target ${target}
+        --parallel 2
+      OUTPUT_FILE "${log}.build" ERROR_FILE "${log}.build"
+      RESULT_VARIABLE status)
+    set(log "${log}.build")
+  endif()
+  if(NOT status EQUAL 0)
+    file(READ "${log}" text)
+    message(FATAL_ERROR "Building ${name} failed (${log}):\n${text}")
+  endif()
+  file(WRITE "${stamp}" "${recipe}")
+endfunction()
+
+# zlib's own install wants its DLL, whose resource file Debian's sources
+# lack; the static library and the two headers are all that is needed.
+vp_build_dependency(zlib "${VP_WIN_DEPS_DIR}/zlib" TARGET zlibstatic)
+file(MAKE_DIRECTORY "${_vp_prefix}/include" "${_vp_prefix}/lib")
+foreach(header "${VP_WIN_DEPS_DIR}/zlib/zlib.h"
+               "${CMAKE_BINARY_DIR}/deps/zlib/tree/zconf.h")
+  get_filename_component(header_name "${header}" NAME)
+  file(COPY_FILE "${header}" "${_vp_prefix}/include/${header_name}"
+       ONLY_IF_DIFFERENT)
+endforeach()
+file(COPY_FILE "${CMAKE_BINARY_DIR}/deps/zlib/tree/libzlibstatic.a"
+     "${_vp_prefix}/lib/libz.a" ONLY_IF_DIFFERENT)
+
+vp_build_dependency(libpng "${VP_WIN_DEPS_DIR}/libpng1.6"
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF)
+
+# Without SIMD: that needs an assembler, and the images here are small.
+vp_build_dependency(libjpeg-turbo "${VP_WIN_DEPS_DIR}/libjpeg-turbo"
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+  -DWITH_SIMD=OFF)
+
+vp_build_dependency(expat "${VP_WIN_DEPS_DIR}/expat/expat"
+  -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF
+  -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF)
+
+if(VP_BUILD_TESTS)
+  vp_build_dependency(googletest "${VP_GTEST_SOURCE_DIR}"
+    -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON)
+endif()
+
+# Only these, not the cross compiler's own root (which may hold other builds).
+set(CMAKE_FIND_ROOT_PATH "${_vp_prefix}")
+list(PREPEND CMAKE_PREFIX_PATH "${_vp_prefix}")
