@@ -11,9 +11,15 @@
 
 namespace vp {
 
+// A whole file's bytes, held without being copied or cleared first.
+struct FileBytes {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
 // Reads the whole file at `path` into `*data`.
-bool readWholeFile(const std::string& path, std::string* data,
-                   std::string* err);
+bool readWholeFile(const std::string& path, FileBytes* data, std::string* err);
 
 // Makes `path` (a name in the current directory) hold exactly `data`: the
 // bytes go to a new temporary file beside it, created with `mode` (as

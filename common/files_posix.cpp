@@ -31,17 +31,25 @@ bool writeAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, std::string* data,
-                   std::string* err) {
+bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return *err = systemError("open", path), false;
-  data->clear();
+  // Read straight into the buffer, sized from the file and grown when the
+  // file turns out longer (or is no regular file).
   struct stat info {};
+  size_t capacity = 64 * 1024;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
-    data->reserve(static_cast<size_t>(info.st_size));
-  char chunk[64 * 1024];
+    capacity = static_cast<size_t>(info.st_size) + 1;
+  std::unique_ptr<char[]> bytes(new char[capacity]);
+  size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (used == capacity) {
+      std::unique_ptr<char[]> grown(new char[capacity * 2]);
+      std::memcpy(grown.get(), bytes.get(), used);
+      bytes = std::move(grown);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, bytes.get() + used, capacity - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       *err = systemError("read", path);
@@ -49,9 +57,11 @@ bool readWholeFile(const std::string& path, std::string* data,
       return false;
     }
     if (n == 0) break;
-    data->append(chunk, static_cast<size_t>(n));
+    used += static_cast<size_t>(n);
   }
   ::close(fd);
+  data->bytes = std::move(bytes);
+  data->size = used;
   return true;
 }
 

@@ -36,7 +36,8 @@ class FilesTest : public ::testing::Test {
 };
 
 TEST_F(FilesTest, ReadWholeFileReportsOpenAndReadFailures) {
-  std::string data, err;
+  FileBytes data;
+  std::string err;
   EXPECT_FALSE(readWholeFile("missing.svg", &data, &err));
   EXPECT_EQ("open missing.svg: No such file or directory", err);
   fs::create_directory("dir");
@@ -44,7 +45,10 @@ TEST_F(FilesTest, ReadWholeFileReportsOpenAndReadFailures) {
   EXPECT_EQ("read dir: Is a directory", err);
   std::ofstream("x.svg", std::ios::binary) << std::string("a\0b", 3);
   EXPECT_TRUE(readWholeFile("x.svg", &data, &err));
-  EXPECT_EQ(std::string("a\0b", 3), data);
+  EXPECT_EQ(std::string("a\0b", 3), data.view());
+  std::ofstream("big.svg", std::ios::binary) << std::string(200000, 'b');
+  EXPECT_TRUE(readWholeFile("big.svg", &data, &err));
+  EXPECT_EQ(std::string(200000, 'b'), data.view());
 }
 
 TEST_F(FilesTest, WriteFileAtomicallyReplacesOrLeavesTheOldFile) {

@@ -21,13 +21,18 @@ int main(int argc, char** argv) {
   if (fileFlag.empty())
     vp::quit("Usage: svg2vorplex --file input.svg [--verbose]");
 
-  std::string data, err;
-  if (!vp::readWholeFile(fileFlag, &data, &err))
+  vp::FileBytes file;
+  std::string err;
+  if (!vp::readWholeFile(fileFlag, &file, &err))
     vp::fatal("Failed to read SVG file: " + err);
 
+  const std::string_view data = file.view();
   svg2vorplex::XmlTokens decoder(data);
   svg2vorplex::RunState state;
   state.verbose = verbose;
+  // As a rule the drawing is a fraction of its SVG: room reserved up front
+  // (untouched until written) spares copying it at every growth.
+  state.output.reserve(data.size() / 2);
   state.output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
   // The end of the input and a malformed place end the loop alike.
   while (const svg2vorplex::Token* tok = decoder.next())

@@ -1,5 +1,6 @@
 #include "svg2vorplex/translate.h"
 
+#include <charconv>
 #include <initializer_list>
 
 #include "common/console.h"
@@ -25,21 +26,43 @@ std::string& newLine(RunState* state) {
   return state->output;
 }
 
-// v1,v2,...,vn..R,G,B
+// Room for one number, at most 20 characters, and the separator before it.
+constexpr size_t kNumberRoom = 24;
+
+// Formats numbers into a fixed buffer, so that a line costs one append.
+class LineBuffer {
+ public:
+  void put(char c) { chars_[size_++] = c; }
+  void put(int64_t value) {
+    size_ += static_cast<size_t>(
+        std::to_chars(chars_ + size_, chars_ + sizeof chars_, value).ptr -
+        (chars_ + size_));
+  }
+  std::string_view text() const { return {chars_, size_}; }
+
+ private:
+  char chars_[7 * kNumberRoom];
+  size_t size_ = 0;
+};
+
+// v1,v2,...,vn..R,G,B for up to four values.
 void appendValues(std::string& out, std::initializer_list<int64_t> values,
                   Color color) {
+  LineBuffer line;
   bool first = true;
   for (const int64_t v : values) {
-    if (!first) out.push_back(',');
+    if (!first) line.put(',');
     first = false;
-    vp::appendDecimal(out, v);
+    line.put(v);
   }
-  out.append("..");
-  vp::appendDecimal(out, color.R);
-  out.push_back(',');
-  vp::appendDecimal(out, color.G);
-  out.push_back(',');
-  vp::appendDecimal(out, color.B);
+  line.put('.');
+  line.put('.');
+  line.put(color.R);
+  line.put(',');
+  line.put(color.G);
+  line.put(',');
+  line.put(color.B);
+  out.append(line.text());
 }
 
 // "none" exactly is unfilled; anything else, even " none", is filled.

@@ -146,8 +146,9 @@ bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
 }
 
 bool checkRasterOutput(const std::string& jpgName, std::string* err) {
-  std::string data;
-  if (!vp::readWholeFile(jpgName, &data, err)) return false;
+  vp::FileBytes file;
+  if (!vp::readWholeFile(jpgName, &file, err)) return false;
+  const std::string_view data = file.view();
   if (data.empty()) return *err = jpgName + " is empty", false;
   if (startsWith(data, kJpegMagic, sizeof kJpegMagic)) return true;
   if (!startsWith(data, kPngMagic, sizeof kPngMagic)) {
