@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 
 namespace vp {
 namespace {
+
+constexpr size_t kMaxName = 255;  // bytes in a file name, as NAME_MAX
 
 // Writes all of `data` to `fd`, retrying short writes and interruptions.
 bool writeAll(int fd, const char* data, size_t size) {
@@ -68,8 +71,15 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    temp = "." + path + ".tmp" + std::to_string(::getpid()) + "-" +
-           std::to_string(attempt);
+    const std::string suffix =
+        ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    // Every name the target may have must leave room for the suffix: a
+    // long target name is cut short, never inside a UTF-8 character.
+    size_t keep = std::min(path.size(), kMaxName - 1 - suffix.size());
+    while (keep > 0 && keep < path.size() &&
+           (static_cast<unsigned char>(path[keep]) & 0xC0) == 0x80)
+      --keep;
+    temp = "." + path.substr(0, keep) + suffix;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && (errno != EEXIST || attempt == 100))
       return *err = systemError("open", temp), false;

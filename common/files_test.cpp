@@ -111,6 +111,20 @@ TEST_F(FilesTest, WriteFileAtomicallyReplacesOrLeavesTheOldFile) {
 #endif
 }
 
+TEST_F(FilesTest, WriteFileAtomicallyTakesNamesOfTheLongestLength) {
+  // 255 bytes, the most a name may hold; the temporary name must fit too,
+  // also when cutting it short meets a character of several bytes.
+  for (const std::string& name :
+       {std::string(247, 'a') + ".vorplex",
+        std::string(239, 'a') + "\xE2\x98\xBA\xE2\x98\xBA.vorplex"}) {
+    std::string err;
+    EXPECT_TRUE(writeFileAtomically(name, "x", 0644, &err)) << err;
+    EXPECT_EQ("x", slurp(name));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator("."), {}));
+    fs::remove(name);
+  }
+}
+
 TEST_F(FilesTest, OutputFileReportsTheFirstFailedWrite) {
   std::string err;
 #ifndef _WIN32
