@@ -24,7 +24,9 @@ bool readWholeFile(const std::string& path, FileBytes* data, std::string* err);
 // Makes `path` (a name in the current directory) hold exactly `data`: the
 // bytes go to a new temporary file beside it, created with `mode` (as
 // narrowed by the umask), which is then renamed over `path`. On failure the
-// temporary file is removed and an earlier file at `path` is untouched.
+// temporary file is removed and an earlier file at `path` is untouched; the
+// error names `path` ("write pic.vorplex: No space left on device"), as the
+// temporary file is no concern of the user's.
 bool writeFileAtomically(const std::string& path, std::string_view data,
                          int mode, std::string* err);
 

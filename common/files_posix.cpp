@@ -82,11 +82,11 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
     temp = "." + path.substr(0, keep) + suffix;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && (errno != EEXIST || attempt == 100))
-      return *err = systemError("open", temp), false;
+      return *err = systemError("open", path), false;
   }
   bool ok = writeAll(fd, data.data(), data.size());
-  if (!ok) *err = systemError("write", temp);
-  if (::close(fd) != 0 && ok) *err = systemError("close", temp), ok = false;
+  if (!ok) *err = systemError("write", path);
+  if (::close(fd) != 0 && ok) *err = systemError("close", path), ok = false;
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
     *err = systemError("rename", path), ok = false;
   if (!ok) ::unlink(temp.c_str());

@@ -96,13 +96,13 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
     if (file == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       if (code != ERROR_FILE_EXISTS || attempt == 100)
-        return *err = windowsError("open", temp, code), false;
+        return *err = windowsError("open", path, code), false;
     }
   }
   bool ok = writeAll(file, data.data(), data.size());
-  if (!ok) *err = windowsError("write", temp, GetLastError());
+  if (!ok) *err = windowsError("write", path, GetLastError());
   if (!CloseHandle(file) && ok)
-    *err = windowsError("close", temp, GetLastError()), ok = false;
+    *err = windowsError("close", path, GetLastError()), ok = false;
   if (ok && !MoveFileExW(wideTemp.c_str(), widen(path).c_str(),
                          MOVEFILE_REPLACE_EXISTING))
     *err = windowsError("rename", path, GetLastError()), ok = false;

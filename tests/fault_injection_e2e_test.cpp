@@ -79,9 +79,9 @@ TEST(RendererJpgFault, FailedReencodingKeepsTheConvertersImage) {
     const char* reason;
   } cases[] = {
       {"a write cut off part way", false, "", true,
-       R"(write \.plan\.jpg\.tmp\d+-0: File too large)"},
+       R"(write plan\.jpg: File too large)"},
       {"a read-only directory", true, "/bin/chmod 555 .\n", false,
-       R"(open \.plan\.jpg\.tmp\d+-0: Permission denied)"},
+       R"(open plan\.jpg: Permission denied)"},
   };
   for (const auto& c : cases) {
     if (c.asUserOnly && ::geteuid() == 0) continue;
@@ -131,7 +131,7 @@ TEST(ImporterOutputFault, WriteCutOffPartWayLeavesTheEarlierFile) {
     EXPECT_EQ("", run.out) << earlier;
     EXPECT_TRUE(isLogLineLike(run.err,
                               R"(Failed to write output file: write )"
-                              R"(\.p\.vorplex\.tmp\d+-0: File too large)"))
+                              R"(p\.vorplex: File too large)"))
         << run.err;
     const Names files = earlier ? Names{"p.svg", "p.vorplex"} : Names{"p.svg"};
     EXPECT_EQ(files, box.listing());
