@@ -24,17 +24,23 @@ struct Span {
   size_t size;
 };
 
+// A name split as it is stored: namespace name and local name.
+struct NameSpans {
+  Span space;
+  Span local;
+};
+
 // A token waiting to be handed out; its texts live in the arena.
 struct Entry {
   TokenKind kind;
-  Span name;  // expat's name: namespace name, separator, local name
+  NameSpans name;
   Span text;
   size_t firstAttribute;
   size_t attributeCount;
 };
 
 struct AttributeEntry {
-  Span name;
+  NameSpans name;
   Span value;
 };
 
@@ -68,19 +74,6 @@ bool hasOnlyPlainReferences(std::string_view tag) {
   return true;
 }
 
-// Splits expat's "namespace<separator>local" into its two parts.
-void splitName(std::string_view full, std::string_view* space,
-               std::string_view* local) {
-  const size_t cut = full.rfind(kSeparator);
-  if (cut == std::string_view::npos) {
-    *space = {};
-    *local = full;
-  } else {
-    *space = full.substr(0, cut);
-    *local = full.substr(cut + 1);
-  }
-}
-
 }  // namespace
 
 struct XmlTokens::Impl {
@@ -111,18 +104,26 @@ struct XmlTokens::Impl {
     arena.append(s);
     return span;
   }
+  // Stores expat's "namespace<separator>local" (or a plain name) as its
+  // two parts. There is at most one separator: no namespace name holds it.
+  NameSpans storeName(std::string_view full) {
+    const Span all = store(full);
+    const size_t cut = full.find(kSeparator);
+    if (cut == std::string_view::npos) return {{all.offset, 0}, all};
+    return {{all.offset, cut}, {all.offset + cut + 1, all.size - cut - 1}};
+  }
   std::string_view view(Span span) const {
-    return std::string_view(arena).substr(span.offset, span.size);
+    return std::string_view(arena.data() + span.offset, span.size);
   }
 
   void push(TokenKind kind, std::string_view name, std::string_view text) {
-    queue.push_back(Entry{kind, store(name), store(text), 0, 0});
+    queue.push_back(Entry{kind, storeName(name), store(text), 0, 0});
   }
 
   // Makes the pending character data a token of its own.
   void flushText() {
     if (!hasText) return;
-    push(TokenKind::kCharData, {}, text);
+    push(TokenKind::kCharData, "", text);
     text.clear();
     hasText = false;
   }
@@ -189,13 +190,14 @@ struct XmlTokens::Impl {
     if (!hasOnlyPlainReferences(me->data.substr(at, size)))
       return me->fail(true);
     me->flushText();
-    Entry entry{TokenKind::kStartElement, me->store(name), {}, 0, 0};
+    Entry entry{TokenKind::kStartElement, me->storeName(name), {}, 0, 0};
     entry.firstAttribute = me->attributes.size();
     // Only the attributes written in the tag: a document type declaration
     // adds none.
     const int specified = XML_GetSpecifiedAttributeCount(me->parser);
     for (int i = 0; i + 1 < specified; i += 2)
-      me->attributes.push_back({me->store(atts[i]), me->store(atts[i + 1])});
+      me->attributes.push_back(
+          {me->storeName(atts[i]), me->store(atts[i + 1])});
     entry.attributeCount = me->attributes.size() - entry.firstAttribute;
     me->queue.push_back(entry);
   }
@@ -235,7 +237,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kComment, {}, data);
+    me->push(TokenKind::kComment, "", data);
   }
 
   static void onProcInst(void* userData, const XML_Char* target,
@@ -310,13 +312,15 @@ const Token* XmlTokens::next() {
   const Entry& entry = me.queue[me.head++];
   Token& token = me.token;
   token.kind = entry.kind;
-  splitName(me.view(entry.name), &token.space, &token.name);
+  token.space = me.view(entry.name.space);
+  token.name = me.view(entry.name.local);
   token.text = me.view(entry.text);
-  token.attributes.clear();
+  token.attributes.resize(entry.attributeCount);
   for (size_t i = 0; i < entry.attributeCount; ++i) {
     const AttributeEntry& a = me.attributes[entry.firstAttribute + i];
-    Attribute& out = token.attributes.emplace_back();
-    splitName(me.view(a.name), &out.space, &out.name);
+    Attribute& out = token.attributes[i];
+    out.space = me.view(a.name.space);
+    out.name = me.view(a.name.local);
     out.value = me.view(a.value);
   }
   return &token;
