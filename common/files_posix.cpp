@@ -32,6 +32,25 @@ bool writeAll(int fd, const char* data, size_t size) {
 }  // namespace
 
 bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
+  std::unique_ptr<char[]> bytes;
+  size_t held = 0;  // the old buffer is full whenever a larger one is asked
+  const auto room = [&](size_t capacity) {
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (held != 0) std::memcpy(grown.get(), bytes.get(), held);
+    bytes = std::move(grown);
+    held = capacity;
+    return bytes.get();
+  };
+  size_t used = 0;
+  if (!readWholeFile(path, room, &used, err)) return false;
+  data->bytes = std::move(bytes);
+  data->size = used;
+  return true;
+}
+
+bool readWholeFile(const std::string& path,
+                   const std::function<char*(size_t capacity)>& room,
+                   size_t* size, std::string* err) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return *err = systemError("open", path), false;
   // Read straight into the buffer, sized from the file and grown when the
@@ -40,16 +59,14 @@ bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
   size_t capacity = 64 * 1024;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
     capacity = static_cast<size_t>(info.st_size) + 1;
-  std::unique_ptr<char[]> bytes(new char[capacity]);
+  char* bytes = room(capacity);
   size_t used = 0;
   for (;;) {
     if (used == capacity) {
-      std::unique_ptr<char[]> grown(new char[capacity * 2]);
-      std::memcpy(grown.get(), bytes.get(), used);
-      bytes = std::move(grown);
       capacity *= 2;
+      bytes = room(capacity);
     }
-    const ssize_t n = ::read(fd, bytes.get() + used, capacity - used);
+    const ssize_t n = ::read(fd, bytes + used, capacity - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       *err = systemError("read", path);
@@ -60,8 +77,7 @@ bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
     used += static_cast<size_t>(n);
   }
   ::close(fd);
-  data->bytes = std::move(bytes);
-  data->size = used;
+  *size = used;
   return true;
 }
 

@@ -21,23 +21,32 @@ int main(int argc, char** argv) {
   if (fileFlag.empty())
     vp::quit("Usage: svg2vorplex --file input.svg [--verbose]");
 
-  vp::FileBytes file;
+  // The document goes straight into the reader's buffer: held once, and
+  // read in one pass.
+  svg2vorplex::XmlTokens decoder;
+  size_t size = 0;
   std::string err;
-  if (!vp::readWholeFile(fileFlag, &file, &err))
+  if (!vp::readWholeFile(
+          fileFlag, [&](size_t capacity) { return decoder.room(capacity); },
+          &size, &err))
     vp::fatal("Failed to read SVG file: " + err);
 
-  const std::string_view data = file.view();
-  svg2vorplex::XmlTokens decoder(data);
-  svg2vorplex::RunState state;
+  // Every token straight into the translation.
+  struct Translation : svg2vorplex::TokenSink {
+    svg2vorplex::RunState state;
+    void onToken(const svg2vorplex::Token& tok) override {
+      svg2vorplex::translateToken(tok, &state);
+    }
+  } translation;
+  svg2vorplex::RunState& state = translation.state;
   state.verbose = verbose;
   // As a rule the drawing is a fraction of its SVG: room reserved up front
   // (untouched until written) spares copying it at every growth.
-  state.output.reserve(data.size() / 2);
+  state.output.reserve(size / 2);
   state.output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
-  // The end of the input and a malformed place end the loop alike.
-  while (const svg2vorplex::Token* tok = decoder.next())
-    if (tok->kind == svg2vorplex::TokenKind::kStartElement)
-      svg2vorplex::translateElement(*tok, &decoder, &state);
+  // The end of the input and a malformed place end the reading alike.
+  decoder.readAll(size, &translation);
+  svg2vorplex::finishTranslation(&state);
   state.output += "\nVPEXIT";
 
   const std::string outFile = vp::outputName(fileFlag, ".vorplex");

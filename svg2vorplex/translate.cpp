@@ -253,14 +253,21 @@ void translatePolygon(const Token& elem, RunState* state) {
   }
 }
 
-void translateText(const Token& elem, XmlTokens* decoder, RunState* state) {
+void translateText(const Token& elem, RunState* state) {
   int64_t y = 0;
   for (const Attribute& a : elem.attributes)
     if (a.name == "y") y = readInteger(a.value);
-  // The caption is the token right behind the start tag when that is
-  // character data; whatever else it is (the end tag, a child element, a
-  // comment) gives an empty caption and is used up here.
-  const Token* next = decoder->next();
+  state->captionNext = true;
+  state->captionY = y;
+}
+
+// The caption is the token right behind the start tag when that is
+// character data; whatever else it is (the end tag, a child element, a
+// comment, or none at the end of the document) gives an empty caption and
+// is used up here.
+void translateCaption(const Token* next, RunState* state) {
+  state->captionNext = false;
+  const int64_t y = state->captionY;
   const std::string_view content =
       next != nullptr && next->kind == TokenKind::kCharData ? next->text : "";
   std::string& out = newLine(state);
@@ -299,6 +306,14 @@ Color parseRGB(std::string_view rgb) {
 }
 
 void translateElement(const Token& elem, XmlTokens* decoder, RunState* state) {
+  translateToken(elem, state);
+  if (state->captionNext) translateCaption(decoder->next(), state);
+}
+
+void translateToken(const Token& tok, RunState* state) {
+  if (state->captionNext) return translateCaption(&tok, state);
+  if (tok.kind != TokenKind::kStartElement) return;
+  const Token& elem = tok;
   const std::string_view name = elem.name;
   if (name == "svg") {
     translateSvg(elem, state);
@@ -313,8 +328,12 @@ void translateElement(const Token& elem, XmlTokens* decoder, RunState* state) {
   } else if (name == "polygon") {
     translatePolygon(elem, state);
   } else if (name == "text") {
-    translateText(elem, decoder, state);
+    translateText(elem, state);
   }
+}
+
+void finishTranslation(RunState* state) {
+  if (state->captionNext) translateCaption(nullptr, state);
 }
 
 }  // namespace svg2vorplex

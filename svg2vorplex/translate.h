@@ -32,6 +32,8 @@ struct RunState {
   std::string_view lastFill;  // the last fill line's "ON" or "OFF"; "" first
   std::string output;         // the drawing lines so far, joined by "\n"
   bool verbose = false;       // print the path and text messages
+  bool captionNext = false;   // the next token is a "text" element's caption
+  int64_t captionY = 0;       // that element's y
 
   // Scratch space for splitting attribute values, reused by every element.
   std::vector<std::string_view> fields, pieces, otherPieces;
@@ -47,6 +49,14 @@ struct RunState {
 //   <circle cx="10" cy="20" r="5"/> with height 480 appends "VPFILL OFF"
 //   (unless that was the last fill line) and "VPCIRCLE 10,460,5..0,0,0"
 void translateElement(const Token& elem, XmlTokens* decoder, RunState* state);
+
+// The same translation for a document handed out one token at a time:
+// each token of the document in order, start elements translated as by
+// translateElement and the token behind a "text" start taken as its
+// caption. finishTranslation() ends the document, so that a caption still
+// awaited reads empty.
+void translateToken(const Token& tok, RunState* state);
+void finishTranslation(RunState* state);
 
 }  // namespace svg2vorplex
 

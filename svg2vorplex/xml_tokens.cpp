@@ -2,7 +2,12 @@
 
 #include <expat.h>
 
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -24,17 +29,23 @@ struct Span {
   size_t size;
 };
 
+// A name split as it is stored: namespace name and local name.
+struct NameSpans {
+  Span space;
+  Span local;
+};
+
 // A token waiting to be handed out; its texts live in the arena.
 struct Entry {
   TokenKind kind;
-  Span name;  // expat's name: namespace name, separator, local name
+  NameSpans name;
   Span text;
   size_t firstAttribute;
   size_t attributeCount;
 };
 
 struct AttributeEntry {
-  Span name;
+  NameSpans name;
   Span value;
 };
 
@@ -68,19 +79,6 @@ bool hasOnlyPlainReferences(std::string_view tag) {
   return true;
 }
 
-// Splits expat's "namespace<separator>local" into its two parts.
-void splitName(std::string_view full, std::string_view* space,
-               std::string_view* local) {
-  const size_t cut = full.rfind(kSeparator);
-  if (cut == std::string_view::npos) {
-    *space = {};
-    *local = full;
-  } else {
-    *space = full.substr(0, cut);
-    *local = full.substr(cut + 1);
-  }
-}
-
 }  // namespace
 
 struct XmlTokens::Impl {
@@ -95,6 +93,12 @@ struct XmlTokens::Impl {
   std::vector<Entry> queue;
   std::vector<AttributeEntry> attributes;
   size_t head = 0;
+  TokenSink* sink = nullptr;  // when set, each token goes out at once
+
+  // The pushing reader's document when too large for expat's buffer.
+  std::string ownRoom;
+  char* roomBytes = nullptr;
+  size_t roomSize = 0;
 
   // Character data not yet ended by markup. expat hands it out in many
   // pieces (at each reference, line end and chunk edge); they become one
@@ -111,18 +115,51 @@ struct XmlTokens::Impl {
     arena.append(s);
     return span;
   }
+  // Stores expat's "namespace<separator>local" (or a plain name) as its
+  // two parts. There is at most one separator: no namespace name holds it.
+  NameSpans storeName(std::string_view full) {
+    const Span all = store(full);
+    const size_t cut = full.find(kSeparator);
+    if (cut == std::string_view::npos) return {{all.offset, 0}, all};
+    return {{all.offset, cut}, {all.offset + cut + 1, all.size - cut - 1}};
+  }
   std::string_view view(Span span) const {
-    return std::string_view(arena).substr(span.offset, span.size);
+    return std::string_view(arena.data() + span.offset, span.size);
   }
 
   void push(TokenKind kind, std::string_view name, std::string_view text) {
-    queue.push_back(Entry{kind, store(name), store(text), 0, 0});
+    enqueue(Entry{kind, storeName(name), store(text), 0, 0});
+  }
+
+  void enqueue(const Entry& entry) {
+    queue.push_back(entry);
+    if (sink == nullptr) return;
+    sink->onToken(tokenOf(entry));
+    arena.clear();
+    queue.clear();
+    attributes.clear();
+  }
+
+  const Token& tokenOf(const Entry& entry) {
+    token.kind = entry.kind;
+    token.space = view(entry.name.space);
+    token.name = view(entry.name.local);
+    token.text = view(entry.text);
+    token.attributes.resize(entry.attributeCount);
+    for (size_t i = 0; i < entry.attributeCount; ++i) {
+      const AttributeEntry& a = attributes[entry.firstAttribute + i];
+      Attribute& out = token.attributes[i];
+      out.space = view(a.name.space);
+      out.name = view(a.name.local);
+      out.value = view(a.value);
+    }
+    return token;
   }
 
   // Makes the pending character data a token of its own.
   void flushText() {
     if (!hasText) return;
-    push(TokenKind::kCharData, {}, text);
+    push(TokenKind::kCharData, "", text);
     text.clear();
     hasText = false;
   }
@@ -189,15 +226,16 @@ struct XmlTokens::Impl {
     if (!hasOnlyPlainReferences(me->data.substr(at, size)))
       return me->fail(true);
     me->flushText();
-    Entry entry{TokenKind::kStartElement, me->store(name), {}, 0, 0};
+    Entry entry{TokenKind::kStartElement, me->storeName(name), {}, 0, 0};
     entry.firstAttribute = me->attributes.size();
     // Only the attributes written in the tag: a document type declaration
     // adds none.
     const int specified = XML_GetSpecifiedAttributeCount(me->parser);
     for (int i = 0; i + 1 < specified; i += 2)
-      me->attributes.push_back({me->store(atts[i]), me->store(atts[i + 1])});
+      me->attributes.push_back(
+          {me->storeName(atts[i]), me->store(atts[i + 1])});
     entry.attributeCount = me->attributes.size() - entry.firstAttribute;
-    me->queue.push_back(entry);
+    me->enqueue(entry);
   }
 
   static void onEnd(void* userData, const XML_Char* name) {
@@ -235,7 +273,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kComment, {}, data);
+    me->push(TokenKind::kComment, "", data);
   }
 
   static void onProcInst(void* userData, const XML_Char* target,
@@ -270,33 +308,104 @@ struct XmlTokens::Impl {
     if (me->failed || isParameterEntity) return;
     me->fail(false);
   }
+
+  void createParser() {
+    parser = XML_ParserCreateNS("UTF-8", kSeparator);
+    XML_SetUserData(parser, this);
+    XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetXmlDeclHandler(parser, onXmlDecl);
+    XML_SetElementHandler(parser, onStart, onEnd);
+    XML_SetCharacterDataHandler(parser, onCharacters);
+    XML_SetCdataSectionHandler(parser, onCdataStart, onCdataEnd);
+    XML_SetCommentHandler(parser, onComment);
+    XML_SetProcessingInstructionHandler(parser, onProcInst);
+    XML_SetStartDoctypeDeclHandler(parser, onDoctype);
+    XML_SetDefaultHandler(parser, onDefault);
+    XML_SetSkippedEntityHandler(parser, onSkippedEntity);
+  }
 };
+
+namespace {
+
+// expat guesses UTF-16 from a byte-order mark or a NUL in the first two
+// bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
+bool looksLikeUtf16(std::string_view data) {
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned char>(data[i]);
+  };
+  return data.size() >= 2 &&
+         (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0);
+}
+
+}  // namespace
+
+// Asks for large pages under a big buffer: far fewer page faults as it
+// fills. Only advice; nothing changes where it is not taken.
+void adviseLargePages(char* bytes, size_t size) {
+#if defined(MADV_HUGEPAGE)
+  constexpr uintptr_t kLarge = 2 * 1024 * 1024;
+  const auto begin =
+      (reinterpret_cast<uintptr_t>(bytes) + kLarge - 1) & ~(kLarge - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(kLarge - 1);
+  if (end > begin)
+    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)bytes;
+  (void)size;
+#endif
+}
 
 XmlTokens::XmlTokens(std::string_view data) : impl_(new Impl) {
   Impl& me = *impl_;
   me.data = data;
-  // expat guesses UTF-16 from a byte-order mark or a NUL in the first two
-  // bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(data[i]);
-  };
-  if (data.size() >= 2 &&
-      (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0)) {
+  if (looksLikeUtf16(data)) {
     me.done = true;
     return;
   }
-  me.parser = XML_ParserCreateNS("UTF-8", kSeparator);
-  XML_SetUserData(me.parser, &me);
-  XML_SetParamEntityParsing(me.parser, XML_PARAM_ENTITY_PARSING_NEVER);
-  XML_SetXmlDeclHandler(me.parser, Impl::onXmlDecl);
-  XML_SetElementHandler(me.parser, Impl::onStart, Impl::onEnd);
-  XML_SetCharacterDataHandler(me.parser, Impl::onCharacters);
-  XML_SetCdataSectionHandler(me.parser, Impl::onCdataStart, Impl::onCdataEnd);
-  XML_SetCommentHandler(me.parser, Impl::onComment);
-  XML_SetProcessingInstructionHandler(me.parser, Impl::onProcInst);
-  XML_SetStartDoctypeDeclHandler(me.parser, Impl::onDoctype);
-  XML_SetDefaultHandler(me.parser, Impl::onDefault);
-  XML_SetSkippedEntityHandler(me.parser, Impl::onSkippedEntity);
+  me.createParser();
+}
+
+XmlTokens::XmlTokens() : impl_(new Impl) { impl_->createParser(); }
+
+char* XmlTokens::room(size_t capacity) {
+  Impl& me = *impl_;
+  const size_t kept = std::min(capacity, me.roomSize);
+  std::string old;
+  if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data())
+    old.assign(me.roomBytes, kept);
+  else
+    old.swap(me.ownRoom);
+  void* buffer = capacity <= static_cast<size_t>(INT_MAX)
+                     ? XML_GetBuffer(me.parser, static_cast<int>(capacity))
+                     : nullptr;
+  if (buffer == nullptr) {
+    me.ownRoom = std::move(old);
+    me.ownRoom.resize(capacity);
+    me.roomBytes = me.ownRoom.data();
+  } else {
+    me.roomBytes = static_cast<char*>(buffer);
+    adviseLargePages(me.roomBytes, capacity);
+    std::memcpy(me.roomBytes, old.data(), std::min(kept, old.size()));
+  }
+  me.roomSize = capacity;
+  return me.roomBytes;
+}
+
+void XmlTokens::readAll(size_t size, TokenSink* sink) {
+  Impl& me = *impl_;
+  me.data = std::string_view(me.roomBytes, size);
+  me.sink = sink;
+  if (looksLikeUtf16(me.data)) return;
+  if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data()) {
+    // One final pass over expat's own buffer: expat then skips the line
+    // and column count that it keeps up after every partial one.
+    const XML_Status status =
+        XML_ParseBuffer(me.parser, static_cast<int>(size), XML_TRUE);
+    if (!me.failed && status != XML_STATUS_OK) me.settleTextAtError();
+    me.done = true;
+  } else {
+    me.refill();
+  }
 }
 
 XmlTokens::~XmlTokens() {
@@ -307,19 +416,7 @@ const Token* XmlTokens::next() {
   Impl& me = *impl_;
   if (me.head == me.queue.size()) me.refill();
   if (me.head == me.queue.size()) return nullptr;
-  const Entry& entry = me.queue[me.head++];
-  Token& token = me.token;
-  token.kind = entry.kind;
-  splitName(me.view(entry.name), &token.space, &token.name);
-  token.text = me.view(entry.text);
-  token.attributes.clear();
-  for (size_t i = 0; i < entry.attributeCount; ++i) {
-    const AttributeEntry& a = me.attributes[entry.firstAttribute + i];
-    Attribute& out = token.attributes.emplace_back();
-    splitName(me.view(a.name), &out.space, &out.name);
-    out.value = me.view(a.value);
-  }
-  return &token;
+  return &me.tokenOf(me.queue[me.head++]);
 }
 
 }  // namespace svg2vorplex

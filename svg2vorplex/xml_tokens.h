@@ -33,11 +33,34 @@ struct Token {
   std::vector<Attribute> attributes;  // a start element's, in document order
 };
 
+// Receives the tokens of a document as they are read.
+class TokenSink {
+ public:
+  // `token` is valid during the call only.
+  virtual void onToken(const Token& token) = 0;
+
+ protected:
+  ~TokenSink() = default;
+};
+
 // Reads `data` (which must outlive the reader) as UTF-8 whatever a byte-order
 // mark or the XML declaration says.
 class XmlTokens {
  public:
   explicit XmlTokens(std::string_view data);
+
+  // A reader that pushes instead: the document goes into room() (the
+  // parser's own buffer, so that it is held once), then readAll() reads it.
+  XmlTokens();
+
+  // `capacity` writable bytes that hold what earlier calls' rooms were
+  // given, up to the smaller capacity.
+  char* room(size_t capacity);
+
+  // Reads the first `size` bytes of the room in one pass and hands `sink`
+  // each token as it is complete: the tokens next() would give for the
+  // same bytes, in order, up to the same place. Call once.
+  void readAll(size_t size, TokenSink* sink);
   ~XmlTokens();
   XmlTokens(const XmlTokens&) = delete;
   XmlTokens& operator=(const XmlTokens&) = delete;
