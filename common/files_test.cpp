@@ -111,6 +111,7 @@ TEST_F(FilesTest, WriteFileAtomicallyReplacesOrLeavesTheOldFile) {
 #endif
 }
 
+#ifndef _WIN32  // Windows counts whole paths (MAX_PATH), not single names
 TEST_F(FilesTest, WriteFileAtomicallyTakesNamesOfTheLongestLength) {
   // 255 bytes, the most a name may hold; the temporary name must fit too,
   // also when cutting it short meets a character of several bytes.
@@ -124,6 +125,7 @@ TEST_F(FilesTest, WriteFileAtomicallyTakesNamesOfTheLongestLength) {
     fs::remove(name);
   }
 }
+#endif
 
 TEST_F(FilesTest, OutputFileReportsTheFirstFailedWrite) {
   std::string err;

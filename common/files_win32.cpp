@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,32 +43,48 @@ HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, FileBytes* data,
-                   std::string* err) {
+bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
+  std::unique_ptr<char[]> bytes;
+  size_t held = 0;  // the old buffer is full whenever a larger one is asked
+  const auto room = [&](size_t capacity) {
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (held != 0) std::memcpy(grown.get(), bytes.get(), held);
+    bytes = std::move(grown);
+    held = capacity;
+    return bytes.get();
+  };
+  size_t used = 0;
+  if (!readWholeFile(path, room, &used, err)) return false;
+  data->bytes = std::move(bytes);
+  data->size = used;
+  return true;
+}
+
+bool readWholeFile(const std::string& path,
+                   const std::function<char*(size_t capacity)>& room,
+                   size_t* size, std::string* err) {
   const HANDLE file =
       CreateFileW(widen(path).c_str(), GENERIC_READ, kShare, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return *err = windowsError("open", path, GetLastError()), false;
-  // Read straight into the buffer, sized from the file and grown when the
-  // file turns out longer.
-  LARGE_INTEGER size{};
+  // Read straight into the caller's buffer, sized from the file and grown
+  // when the file turns out longer.
+  LARGE_INTEGER fileSize{};
   size_t capacity = 64 * 1024;
-  if (GetFileSizeEx(file, &size) && size.QuadPart > 0)
-    capacity = static_cast<size_t>(size.QuadPart) + 1;
-  std::unique_ptr<char[]> bytes(new char[capacity]);
+  if (GetFileSizeEx(file, &fileSize) && fileSize.QuadPart > 0)
+    capacity = static_cast<size_t>(fileSize.QuadPart) + 1;
+  char* bytes = room(capacity);
   size_t used = 0;
   for (;;) {
     if (used == capacity) {
-      std::unique_ptr<char[]> grown(new char[capacity * 2]);
-      std::memcpy(grown.get(), bytes.get(), used);
-      bytes = std::move(grown);
       capacity *= 2;
+      bytes = room(capacity);
     }
-    const DWORD want = static_cast<DWORD>(
-        std::min<size_t>(capacity - used, 1u << 30));
+    const DWORD want =
+        static_cast<DWORD>(std::min<size_t>(capacity - used, 1u << 30));
     DWORD n = 0;
-    if (!ReadFile(file, bytes.get() + used, want, &n, nullptr)) {
+    if (!ReadFile(file, bytes + used, want, &n, nullptr)) {
       *err = windowsError("read", path, GetLastError());
       CloseHandle(file);
       return false;
@@ -76,8 +93,7 @@ bool readWholeFile(const std::string& path, FileBytes* data,
     used += n;
   }
   CloseHandle(file);
-  data->bytes = std::move(bytes);
-  data->size = used;
+  *size = used;
   return true;
 }
 
