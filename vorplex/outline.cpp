@@ -3,6 +3,8 @@
 #include <limits>
 #include <vector>
 
+#include "common/files.h"
+
 namespace vorplex {
 namespace {
 
@@ -101,9 +103,10 @@ bool walkRing(const ColoredLines& lines, const Index* group, size_t count,
   return true;
 }
 
-template <typename Index>
-void assemble(Drawing* d) {
-  const ColoredLines& lines = d->coloredLines;
+// Hands the outlines to `sink`: an ElementList or an ElementWriter.
+template <typename Index, typename Sink>
+void assemble(const Drawing& d, Sink& sink) {
+  const ColoredLines& lines = d.coloredLines;
   // Group of each segment, numbered in order of first occurrence.
   GroupTable<Index> groupOfKey;
   std::vector<Index> groupOf(lines.size());
@@ -136,7 +139,7 @@ void assemble(Drawing* d) {
   groupOf.clear();
   groupOf.shrink_to_fit();
 
-  const bool polygonsAllowed = !d->isV2 || d->fillMode;
+  const bool polygonsAllowed = !d.isV2 || d.fillMode;
   for (size_t g = 0; g < groupSize.size(); ++g) {
     const Index* group = members.data() + groupStart[g];
     const size_t count = groupSize[g];
@@ -144,13 +147,22 @@ void assemble(Drawing* d) {
     const Rgb color{first.R, first.G, first.B};
     Point chain[4];
     if (count >= 4 && walkRing(lines, group, count, chain) && polygonsAllowed) {
-      d->paths.addPolygon(chain, color);
+      sink.addPolygon(chain, color);
       continue;
     }
     for (size_t i = 0; i < count; ++i) {
       const ColoredLine& line = lines[group[i]];
-      d->paths.addCurve(line.Start, line.End, d->curveStrength, color);
+      sink.addCurve(line.Start, line.End, d.curveStrength, color);
     }
+  }
+}
+
+template <typename Sink>
+void assembleInto(const Drawing& drawing, Sink& sink) {
+  if (drawing.coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
+    assemble<uint32_t>(drawing, sink);
+  } else {
+    assemble<uint64_t>(drawing, sink);
   }
 }
 
@@ -164,11 +176,16 @@ std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
 }
 
 void assembleOutlines(Drawing* drawing) {
-  if (drawing->coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
-    assemble<uint32_t>(drawing);
-  } else {
-    assemble<uint64_t>(drawing);
-  }
+  assembleInto(*drawing, drawing->paths);
 }
+
+template <typename Out>
+void writeOutlines(const Drawing& drawing, Out& out) {
+  ElementWriter<Out> writer(out);
+  assembleInto(drawing, writer);
+}
+
+template void writeOutlines(const Drawing&, std::string&);
+template void writeOutlines(const Drawing&, vp::OutputFile&);
 
 }  // namespace vorplex

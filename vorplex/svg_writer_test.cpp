@@ -9,7 +9,7 @@ namespace {
 
 std::string document(const Drawing& d) {
   std::string out;
-  writeDocument(d, &out);
+  writeDocument(d, false, &out);
   return out;
 }
 
