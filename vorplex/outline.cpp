@@ -1,6 +1,7 @@
 #include "vorplex/outline.h"
 
 #include <limits>
+#include <new>
 #include <vector>
 
 #include "common/files.h"
@@ -20,12 +21,12 @@ struct ColorKey {
 template <typename Index>
 class GroupTable {
  public:
-  GroupTable() : slots_(64) {}
+  GroupTable() { resize(64); }
 
   // The group of `key`, numbered `fresh` when the key is new; *inserted
   // tells which.
   Index findOrAdd(const ColorKey& key, Index fresh, bool* inserted) {
-    if (2 * (count_ + 1) > slots_.size()) grow();
+    if (2 * (count_ + 1) > size_) grow();
     Slot& slot = probe(key);
     *inserted = !slot.used;
     if (!slot.used) slot = Slot{key, fresh, true}, ++count_;
@@ -47,19 +48,27 @@ class GroupTable {
   }
 
   Slot& probe(const ColorKey& key) {
-    const size_t mask = slots_.size() - 1;
+    const size_t mask = size_ - 1;
     for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
       if (!slots_[i].used || slots_[i].key == key) return slots_[i];
   }
 
-  void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& s : old)
-      if (s.used) probe(s.key) = s;
+  void resize(size_t size) {
+    slots_ = makeBlock<Slot>(size);
+    size_ = size;
+    for (size_t i = 0; i < size; ++i) new (&slots_[i]) Slot();
   }
 
-  std::vector<Slot> slots_;
+  void grow() {
+    Block<Slot> old = std::move(slots_);
+    const size_t oldSize = size_;
+    resize(2 * oldSize);
+    for (size_t i = 0; i < oldSize; ++i)
+      if (old[i].used) probe(old[i].key) = old[i];
+  }
+
+  Block<Slot> slots_;  // size_ of them, a power of two
+  size_t size_ = 0;
   size_t count_ = 0;
 };
 
@@ -109,7 +118,7 @@ void assemble(const Drawing& d, Sink& sink) {
   const ColoredLines& lines = d.coloredLines;
   // Group of each segment, numbered in order of first occurrence.
   GroupTable<Index> groupOfKey;
-  std::vector<Index> groupOf(lines.size());
+  Block<Index> groupOf = makeBlock<Index>(lines.size());
   std::vector<Index> groupSize;
   ColorKey lastKey{0, 0, 0};
   Index lastGroup = 0;
@@ -130,18 +139,17 @@ void assemble(const Drawing& d, Sink& sink) {
   std::vector<Index> groupStart(groupSize.size() + 1, 0);
   for (size_t g = 0; g < groupSize.size(); ++g)
     groupStart[g + 1] = groupStart[g] + groupSize[g];
-  std::vector<Index> members(lines.size());
+  Block<Index> members = makeBlock<Index>(lines.size());
   {
     std::vector<Index> next(groupStart.begin(), groupStart.end() - 1);
     for (size_t i = 0; i < lines.size(); ++i)
       members[next[groupOf[i]]++] = static_cast<Index>(i);
   }
-  groupOf.clear();
-  groupOf.shrink_to_fit();
+  groupOf.reset();
 
   const bool polygonsAllowed = !d.isV2 || d.fillMode;
   for (size_t g = 0; g < groupSize.size(); ++g) {
-    const Index* group = members.data() + groupStart[g];
+    const Index* group = members.get() + groupStart[g];
     const size_t count = groupSize[g];
     const ColoredLine& first = lines[group[0]];
     const Rgb color{first.R, first.G, first.B};
