@@ -37,7 +37,7 @@ class ColoredLines {
   }
 
   void push_back(const ColoredLine& line) {
-    if (size_ % kBlock == 0) blocks_.emplace_back(new Packed[kBlock]);
+    if (size_ % kBlock == 0) blocks_.push_back(makeBlock<Packed>(kBlock));
     Packed& p = blocks_.back()[size_ % kBlock];
     const int64_t v[7] = {line.Start.X, line.Start.Y, line.End.X, line.End.Y,
                           line.R,       line.G,       line.B};
@@ -88,7 +88,7 @@ class ColoredLines {
   struct Packed {
     int32_t v[7];
   };
-  std::vector<std::unique_ptr<Packed[]>> blocks_;
+  std::vector<Block<Packed>> blocks_;
   std::vector<ColoredLine> wide_;  // segments with a value beyond 32 bits
   size_t size_ = 0;
 };

@@ -61,6 +61,60 @@ Kind classify(std::string_view line, bool isV2) {
 // A piece of a shape, segment or colour: invalid numbers count as 0.
 int64_t valueOf(std::string_view piece) { return parseDecimal(piece).value; }
 
+// One number of the plain form at `*p`: [+-], then 1 to 18 digits, which
+// are always exact. False (and `*p` anywhere) for anything else.
+inline bool readPlainNumber(const char** p, const char* end, int64_t* value) {
+  const char* q = *p;
+  const bool negative = q != end && *q == '-';
+  if (q != end && (*q == '-' || *q == '+')) ++q;
+  const char* digits = q;
+  uint64_t magnitude = 0;
+  while (q != end && static_cast<unsigned char>(*q - '0') <= 9)
+    magnitude = magnitude * 10 + static_cast<unsigned char>(*q++ - '0');
+  if (q == digits || q - digits > 18) return false;
+  *value = negative ? -static_cast<int64_t>(magnitude)
+                    : static_cast<int64_t>(magnitude);
+  *p = q;
+  return true;
+}
+
+// The plain form of a shape or segment, read in one pass: `count` numbers
+// cut by commas, then nothing or "..r,g,b" with three numbers. Sets
+// `*color` only when it is there. False for anything else, which the
+// general rules then read; on the plain form both agree.
+//   "1,2,3,4..5,6,7" gives {1,2,3,4} and rgb(5,6,7); "1,2,3,4..5,6" false
+bool readPlain(std::string_view text, size_t count, int64_t* values,
+               Rgb* color) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && (p == end || *p++ != ',')) return false;
+    if (!readPlainNumber(&p, end, &values[i])) return false;
+  }
+  if (p == end) return true;
+  if (end - p < 2 || p[0] != '.' || p[1] != '.') return false;
+  p += 2;
+  int64_t c[3];
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0 && (p == end || *p++ != ',')) return false;
+    if (!readPlainNumber(&p, end, &c[i])) return false;
+  }
+  if (p != end) return false;
+  *color = Rgb{c[0], c[1], c[2]};
+  return true;
+}
+
+// vp::trim(raw), deciding at once for the usual line that begins and ends
+// with a visible ASCII byte (no white space starts or ends with one).
+std::string_view trimLine(std::string_view raw) {
+  if (!raw.empty()) {
+    const auto first = static_cast<unsigned char>(raw.front());
+    const auto last = static_cast<unsigned char>(raw.back());
+    if (first > ' ' && first < 0x80 && last > ' ' && last < 0x80) return raw;
+  }
+  return vp::trim(raw);
+}
+
 // The state of one run of the reader, with scratch space reused per line.
 class BodyReader {
  public:
@@ -190,17 +244,21 @@ void BodyReader::shape(std::string_view line, bool circle) {
                  : "Skipping malformed VPSQUARE line\n");
     return;
   }
-  const std::string_view params = splitColor(line.substr(blank + 1));
-  vp::splitAt(params, ",", &pieces_);
-  if (pieces_.size() != 3) {
-    if (verbose_)
-      say(circle ? "Skipping malformed VPCIRCLE parameters\n"
-                 : "Skipping malformed VPSQUARE parameters\n");
-    return;
+  int64_t v[3];
+  if (!readPlain(line.substr(blank + 1), 3, v, &color_)) {
+    const std::string_view params = splitColor(line.substr(blank + 1));
+    vp::splitAt(params, ",", &pieces_);
+    if (pieces_.size() != 3) {
+      if (verbose_)
+        say(circle ? "Skipping malformed VPCIRCLE parameters\n"
+                   : "Skipping malformed VPSQUARE parameters\n");
+      return;
+    }
+    for (size_t i = 0; i < 3; ++i) v[i] = valueOf(pieces_[i]);
   }
-  const int64_t x = valueOf(pieces_[0]);
-  const int64_t y = valueOf(pieces_[1]);
-  const int64_t size = valueOf(pieces_[2]);
+  const int64_t x = v[0];
+  const int64_t y = v[1];
+  const int64_t size = v[2];
   const int64_t flippedY = vp::wrapSub(d_.height, y);
   if (circle) {
     d_.paths.addCircle(x, flippedY, size, color_, d_.fillMode);
@@ -227,21 +285,24 @@ void BodyReader::shape(std::string_view line, bool circle) {
 
 void BodyReader::segment(std::string_view line) {
   // x1,y1,x2,y2, then optionally ..r,g,b
-  const std::string_view coordinates = splitColor(line);
-  vp::splitAt(coordinates, ",", &pieces_);
-  if (pieces_.size() != 4) {
-    if (verbose_) {
-      message_ = "Skipping malformed line: ";
-      message_.append(coordinates);
-      message_ += '\n';
-      say(message_);
+  int64_t v[4];
+  if (!readPlain(line, 4, v, &color_)) {
+    const std::string_view coordinates = splitColor(line);
+    vp::splitAt(coordinates, ",", &pieces_);
+    if (pieces_.size() != 4) {
+      if (verbose_) {
+        message_ = "Skipping malformed line: ";
+        message_.append(coordinates);
+        message_ += '\n';
+        say(message_);
+      }
+      return;
     }
-    return;
+    for (size_t i = 0; i < 4; ++i) v[i] = valueOf(pieces_[i]);
   }
   d_.coloredLines.push_back(ColoredLine{
-      Point{valueOf(pieces_[0]), vp::wrapSub(d_.height, valueOf(pieces_[1]))},
-      Point{valueOf(pieces_[2]), vp::wrapSub(d_.height, valueOf(pieces_[3]))},
-      color_.R, color_.G, color_.B});
+      Point{v[0], vp::wrapSub(d_.height, v[1])},
+      Point{v[2], vp::wrapSub(d_.height, v[3])}, color_.R, color_.G, color_.B});
 }
 
 }  // namespace
@@ -291,7 +352,7 @@ bool readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
         break;
     }
     ++lineNum;
-    const std::string_view line = vp::trim(raw);
+    const std::string_view line = trimLine(raw);
     if (verbose) {
       message = "Processing line ";
       vp::appendDecimal(message, lineNum);

@@ -60,6 +60,23 @@ class ElementList {
   size_t count_ = 0;
 };
 
+// Writes elements straight to `out` (any container with append(const
+// char*, size_t)) as ElementList::writeTo() would write them, each followed
+// by a line feed; keeps nothing.
+template <typename Out>
+class ElementWriter {
+ public:
+  explicit ElementWriter(Out& out) : out_(out) {}
+
+  void addCircle(int64_t cx, int64_t cy, int64_t r, Rgb color, bool filled);
+  void addSquare(int64_t x, int64_t y, int64_t size, Rgb color, bool filled);
+  void addPolygon(const Point (&corners)[4], Rgb color);
+  void addCurve(Point start, Point end, int64_t strength, Rgb color);
+
+ private:
+  Out& out_;
+};
+
 // The element texts, appended to `out` without a line end. The curve's
 // control point is the exact midpoint of the chord, truncated toward zero,
 // lifted by `strength`.

@@ -5,7 +5,6 @@
 #include "common/log.h"
 #include "common/options.h"
 #include "vorplex/drawing_reader.h"
-#include "vorplex/outline.h"
 #include "vorplex/raster_export.h"
 #include "vorplex/svg_writer.h"
 
@@ -33,10 +32,11 @@ int main(int argc, char** argv) {
   if (!lines.open(filepathFlag, &err)) vp::fatal("Failed to open file: " + err);
   vorplex::Drawing drawing;
   if (!vorplex::readDrawing(lines, verbose, &drawing, &err)) vp::fatal(err);
-  vorplex::assembleOutlines(&drawing);
 
+  // The outlines go straight into the file as they are assembled.
   const vorplex::OutputNames names = vorplex::outputNames(filepathFlag);
-  if (!vorplex::writeSvgFile(drawing, names.svgName, &err)) vp::fatal(err);
+  if (!vorplex::writeSvgFile(drawing, true, names.svgName, &err))
+    vp::fatal(err);
   vp::printOut("Generated " + names.svgName + " successfully\n");
 
   switch (

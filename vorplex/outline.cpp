@@ -1,7 +1,10 @@
 #include "vorplex/outline.h"
 
 #include <limits>
+#include <new>
 #include <vector>
+
+#include "common/files.h"
 
 namespace vorplex {
 namespace {
@@ -13,52 +16,76 @@ struct ColorKey {
   }
 };
 
-// Colour key to group number: open addressing with linear probing, kept
-// at most half full. Drawings use few colours but look one up per segment.
+// Colour key to group number, groups numbered 0, 1, ... as their keys
+// first come: open addressing with linear probing, kept at most half full.
+// A slot holds a tag of the hash and the group; the keys themselves sit in
+// group order, so the table stays small and touches little memory.
 template <typename Index>
 class GroupTable {
  public:
-  GroupTable() : slots_(64) {}
+  // Room for up to `maxGroups` keys.
+  explicit GroupTable(size_t maxGroups)
+      : keys_(makeBlock<ColorKey>(maxGroups > 0 ? maxGroups : 1)) {
+    resize(64);
+  }
 
-  // The group of `key`, numbered `fresh` when the key is new; *inserted
-  // tells which.
-  Index findOrAdd(const ColorKey& key, Index fresh, bool* inserted) {
-    if (2 * (count_ + 1) > slots_.size()) grow();
-    Slot& slot = probe(key);
-    *inserted = !slot.used;
-    if (!slot.used) slot = Slot{key, fresh, true}, ++count_;
-    return slot.group;
+  // The group of `key`, numbered by the count so far when the key is new;
+  // *inserted tells which.
+  Index findOrAdd(const ColorKey& key, bool* inserted) {
+    if (2 * (count_ + 1) > size_) grow();
+    const uint64_t h = hash(key);
+    const uint32_t tag = static_cast<uint32_t>(h >> 32) | 1;  // never 0
+    const size_t mask = size_ - 1;
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.tag == 0) {
+        slot = Slot{tag, static_cast<Index>(count_)};
+        keys_[count_] = key;
+        *inserted = true;
+        return static_cast<Index>(count_++);
+      }
+      if (slot.tag == tag && keys_[slot.group] == key) {
+        *inserted = false;
+        return slot.group;
+      }
+    }
   }
 
  private:
   struct Slot {
-    ColorKey key{0, 0, 0};
-    Index group = 0;
-    bool used = false;
+    uint32_t tag;  // 0 for an empty slot
+    Index group;
   };
 
-  static size_t hash(const ColorKey& k) {
+  static uint64_t hash(const ColorKey& k) {
     uint64_t h = static_cast<uint64_t>(k.r) * 0x9E3779B97F4A7C15ull;
     h = (h ^ (h >> 31) ^ static_cast<uint64_t>(k.g)) * 0xBF58476D1CE4E5B9ull;
     h = (h ^ (h >> 29) ^ static_cast<uint64_t>(k.b)) * 0x94D049BB133111EBull;
-    return static_cast<size_t>(h ^ (h >> 32));
+    return h ^ (h >> 32);
   }
 
-  Slot& probe(const ColorKey& key) {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash(key) & mask;; i = (i + 1) & mask)
-      if (!slots_[i].used || slots_[i].key == key) return slots_[i];
+  void resize(size_t size) {
+    slots_ = makeBlock<Slot>(size);
+    size_ = size;
+    for (size_t i = 0; i < size; ++i) slots_[i] = Slot{0, 0};
   }
 
   void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& s : old)
-      if (s.used) probe(s.key) = s;
+    resize(2 * size_);
+    const size_t mask = size_ - 1;
+    for (size_t g = 0; g < count_; ++g) {
+      const uint64_t h = hash(keys_[g]);
+      size_t i = static_cast<size_t>(h) & mask;
+      while (slots_[i].tag != 0) i = (i + 1) & mask;
+      slots_[i] =
+          Slot{static_cast<uint32_t>(h >> 32) | 1, static_cast<Index>(g)};
+    }
   }
 
-  std::vector<Slot> slots_;
+  Block<Slot> slots_;  // size_ of them, a power of two
+  size_t size_ = 0;
   size_t count_ = 0;
+  Block<ColorKey> keys_;  // by group
 };
 
 bool samePoint(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
@@ -101,12 +128,13 @@ bool walkRing(const ColoredLines& lines, const Index* group, size_t count,
   return true;
 }
 
-template <typename Index>
-void assemble(Drawing* d) {
-  const ColoredLines& lines = d->coloredLines;
+// Hands the outlines to `sink`: an ElementList or an ElementWriter.
+template <typename Index, typename Sink>
+void assemble(const Drawing& d, Sink& sink) {
+  const ColoredLines& lines = d.coloredLines;
   // Group of each segment, numbered in order of first occurrence.
-  GroupTable<Index> groupOfKey;
-  std::vector<Index> groupOf(lines.size());
+  GroupTable<Index> groupOfKey(lines.size());
+  Block<Index> groupOf = makeBlock<Index>(lines.size());
   std::vector<Index> groupSize;
   ColorKey lastKey{0, 0, 0};
   Index lastGroup = 0;
@@ -115,8 +143,7 @@ void assemble(Drawing* d) {
     const ColorKey key{line.R, line.G, line.B};
     if (groupSize.empty() || !(key == lastKey)) {  // runs of one colour
       bool inserted = false;
-      lastGroup = groupOfKey.findOrAdd(
-          key, static_cast<Index>(groupSize.size()), &inserted);
+      lastGroup = groupOfKey.findOrAdd(key, &inserted);
       if (inserted) groupSize.push_back(0);
       lastKey = key;
     }
@@ -127,30 +154,38 @@ void assemble(Drawing* d) {
   std::vector<Index> groupStart(groupSize.size() + 1, 0);
   for (size_t g = 0; g < groupSize.size(); ++g)
     groupStart[g + 1] = groupStart[g] + groupSize[g];
-  std::vector<Index> members(lines.size());
+  Block<Index> members = makeBlock<Index>(lines.size());
   {
     std::vector<Index> next(groupStart.begin(), groupStart.end() - 1);
     for (size_t i = 0; i < lines.size(); ++i)
       members[next[groupOf[i]]++] = static_cast<Index>(i);
   }
-  groupOf.clear();
-  groupOf.shrink_to_fit();
+  groupOf.reset();
 
-  const bool polygonsAllowed = !d->isV2 || d->fillMode;
+  const bool polygonsAllowed = !d.isV2 || d.fillMode;
   for (size_t g = 0; g < groupSize.size(); ++g) {
-    const Index* group = members.data() + groupStart[g];
+    const Index* group = members.get() + groupStart[g];
     const size_t count = groupSize[g];
     const ColoredLine& first = lines[group[0]];
     const Rgb color{first.R, first.G, first.B};
     Point chain[4];
     if (count >= 4 && walkRing(lines, group, count, chain) && polygonsAllowed) {
-      d->paths.addPolygon(chain, color);
+      sink.addPolygon(chain, color);
       continue;
     }
     for (size_t i = 0; i < count; ++i) {
       const ColoredLine& line = lines[group[i]];
-      d->paths.addCurve(line.Start, line.End, d->curveStrength, color);
+      sink.addCurve(line.Start, line.End, d.curveStrength, color);
     }
+  }
+}
+
+template <typename Sink>
+void assembleInto(const Drawing& drawing, Sink& sink) {
+  if (drawing.coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
+    assemble<uint32_t>(drawing, sink);
+  } else {
+    assemble<uint64_t>(drawing, sink);
   }
 }
 
@@ -164,11 +199,16 @@ std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
 }
 
 void assembleOutlines(Drawing* drawing) {
-  if (drawing->coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
-    assemble<uint32_t>(drawing);
-  } else {
-    assemble<uint64_t>(drawing);
-  }
+  assembleInto(*drawing, drawing->paths);
 }
+
+template <typename Out>
+void writeOutlines(const Drawing& drawing, Out& out) {
+  ElementWriter<Out> writer(out);
+  assembleInto(drawing, writer);
+}
+
+template void writeOutlines(const Drawing&, std::string&);
+template void writeOutlines(const Drawing&, vp::OutputFile&);
 
 }  // namespace vorplex

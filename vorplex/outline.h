@@ -22,6 +22,12 @@ std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
 // occurs, so the same drawing always gives the same elements. Never fails.
 void assembleOutlines(Drawing* drawing);
 
+// Appends to `out` the elements that assembleOutlines() would add, each
+// followed by a line feed as ElementList::writeTo() writes them, without
+// storing them. `out` is a std::string or a vp::OutputFile.
+template <typename Out>
+void writeOutlines(const Drawing& drawing, Out& out);
+
 }  // namespace vorplex
 
 #endif  // VORPLEX_VORPLEX_OUTLINE_H_

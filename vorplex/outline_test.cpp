@@ -26,9 +26,12 @@ std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
   d.fillMode = fillMode;
   d.curveStrength = strength;
   d.coloredLines = std::move(lines);
+  std::string streamed;
+  writeOutlines(d, streamed);
   assembleOutlines(&d);
   std::string out;
   d.paths.writeTo(out);
+  EXPECT_EQ(out, streamed);  // the writer's way, nothing stored
   return out;
 }
 

@@ -7,9 +7,48 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace vorplex {
+
+// Raw storage for a large block that is filled once, then read: aligned to
+// 2 MiB and, on Linux, offered huge pages, so that filling it costs a few
+// page faults rather than one per 4 KiB. Free with freeBlock().
+constexpr size_t kHugePage = size_t{2} << 20;
+#ifdef VP_FUZZING  // blocks are tiny there: plain allocations serve
+inline void* allocateBlock(size_t bytes) { return ::operator new(bytes); }
+inline void freeBlock(void* p) { ::operator delete(p); }
+#else
+inline void* allocateBlock(size_t bytes) {
+  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = ::operator new (rounded, std::align_val_t{kHugePage});
+#ifdef __linux__
+  ::madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+  return p;
+}
+
+inline void freeBlock(void* p) {
+  ::operator delete (p, std::align_val_t{kHugePage});
+}
+#endif
+
+struct BlockDeleter {
+  void operator()(void* p) const { freeBlock(p); }
+};
+
+// A block of `n` trivial `T`, uninitialised.
+template <typename T>
+using Block = std::unique_ptr<T[], BlockDeleter>;
+template <typename T>
+Block<T> makeBlock(size_t n) {
+  return Block<T>(static_cast<T*>(allocateBlock(n * sizeof(T))));
+}
 
 // A stream of 32-bit words in fixed blocks; a record of up to kMaxRecord
 // words never straddles two blocks.
@@ -18,7 +57,7 @@ class WordStream {
 #ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
   static constexpr size_t kBlockWords = 80;
 #else
-  static constexpr size_t kBlockWords = 1 << 18;  // 1 MiB
+  static constexpr size_t kBlockWords = 1 << 19;  // 2 MiB
 #endif
   static constexpr size_t kMaxRecord = 64;
 
@@ -26,7 +65,7 @@ class WordStream {
   int32_t* reserve(size_t n) {
     if (blocks_.empty() || used_ + n > kBlockWords) {
       if (!blocks_.empty()) ends_.push_back(used_);
-      blocks_.emplace_back(new int32_t[kBlockWords]);
+      blocks_.push_back(makeBlock<int32_t>(kBlockWords));
       used_ = 0;
     }
     return blocks_.back().get() + used_;
@@ -43,7 +82,7 @@ class WordStream {
   }
 
  private:
-  std::vector<std::unique_ptr<int32_t[]>> blocks_;
+  std::vector<Block<int32_t>> blocks_;
   std::vector<size_t> ends_;  // words used in each full block
   size_t used_ = 0;           // words used in the last block
 };

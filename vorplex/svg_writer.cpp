@@ -4,6 +4,7 @@
 #include "common/files.h"
 #include "common/output_name.h"
 #include "common/utf8.h"
+#include "vorplex/outline.h"
 
 namespace vorplex {
 namespace {
@@ -47,7 +48,7 @@ void putCaption(Out& out, int64_t y, int64_t fontSize, std::string_view text,
 }
 
 template <typename Out>
-void writeTo(const Drawing& d, Out& out) {
+void writeTo(const Drawing& d, bool withOutlines, Out& out) {
   using vp::wrapAdd;
   using vp::wrapSub;
   std::string scratch;
@@ -71,6 +72,7 @@ void writeTo(const Drawing& d, Out& out) {
     putCaption(out, y, d.fontSize, d.bottomText, scratch);
   }
   d.paths.writeTo(out);
+  if (withOutlines) writeOutlines(d, out);
   put(out, "</svg>\n");
 }
 
@@ -81,17 +83,18 @@ OutputNames outputNames(std::string_view filepath) {
                      vp::outputName(filepath, ".jpg")};
 }
 
-void writeDocument(const Drawing& drawing, std::string* out) {
-  writeTo(drawing, *out);
+void writeDocument(const Drawing& drawing, bool withOutlines,
+                   std::string* out) {
+  writeTo(drawing, withOutlines, *out);
 }
 
-bool writeSvgFile(const Drawing& drawing, const std::string& svgName,
-                  std::string* err) {
+bool writeSvgFile(const Drawing& drawing, bool withOutlines,
+                  const std::string& svgName, std::string* err) {
   vp::OutputFile file;
   std::string reason;
   if (!file.create(svgName, 0666, &reason))
     return *err = "Failed to create " + svgName + ": " + reason, false;
-  writeTo(drawing, file);
+  writeTo(drawing, withOutlines, file);
   if (!file.finish(&reason)) {
     std::string ignored;
     vp::removeFile(svgName, &ignored);

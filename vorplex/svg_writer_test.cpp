@@ -9,7 +9,7 @@ namespace {
 
 std::string document(const Drawing& d) {
   std::string out;
-  writeDocument(d, &out);
+  writeDocument(d, false, &out);
   return out;
 }
 
@@ -109,6 +109,24 @@ TEST(ElementList, KeepsValuesBeyond32BitsExactly) {
       "fill=\"rgb(7,8,9)\" stroke=\"black\" stroke-width=\"1\"/>\n",
       out);
   EXPECT_EQ(3u, list.size());
+}
+
+TEST(ElementList, WritesNumbersOfEveryLength) {
+  const int64_t values[] = {0,     7,      9,   10,    42,    99,
+                            100,   505,    999, 1000,  4096,  9999,
+                            10000, 123456, -1,  -9999, -10000};
+  for (const int64_t v : values) {
+    ElementList list;
+    list.addSquare(v, v, v, Rgb{v, v, v}, true);
+    std::string out;
+    list.writeTo(out);
+    const std::string n = std::to_string(v);
+    const std::string rgb = "rgb(" + n + "," + n + "," + n + ")";
+    EXPECT_EQ("<rect x=\"" + n + "\" y=\"" + n + "\" width=\"" + n +
+                  "\" height=\"" + n + "\" fill=\"" + rgb + "\" stroke=\"" +
+                  rgb + "\" stroke-width=\"2\"/>\n",
+              out);
+  }
 }
 
 }  // namespace
