@@ -87,9 +87,16 @@ void fail(const std::string& what) {
 }
 
 void checkRendering(vorplex::Drawing* drawing) {
+  // The program streams the outlines as it writes; assembling them into
+  // the drawing first must give the very same document.
+  std::string streamed;
+  vorplex::writeDocument(*drawing, true, &streamed);
   vorplex::assembleOutlines(drawing);
   std::string svg;
-  vorplex::writeDocument(*drawing, &svg);
+  vorplex::writeDocument(*drawing, false, &svg);
+  if (svg != streamed)
+    fail("streamed outlines differ from assembled ones:\n" + streamed +
+         "\n---\n" + svg);
 
   XmlSummary xml;
   std::string err;
