@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -188,6 +189,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkElement(name, std::string_view(state.output).substr(before), &written);
   }
   state.output += "\nVPEXIT";
+
+  // The program reads in one pass, pushing tokens: it must write the same.
+  svg2vorplex::XmlTokens pushing;
+  if (size > 0) std::memcpy(pushing.room(size + 1), data, size);
+  const std::string imported =
+      svg2vorplex::importDocument(&pushing, size, true);
+  if (imported != state.output)
+    fail("the one-pass import differs:\n" + imported + "\n---\n" +
+         state.output);
 
   vorplex::LineReader lines;
   lines.openMemory(state.output);

@@ -31,26 +31,11 @@ int main(int argc, char** argv) {
           &size, &err))
     vp::fatal("Failed to read SVG file: " + err);
 
-  // Every token straight into the translation.
-  struct Translation : svg2vorplex::TokenSink {
-    svg2vorplex::RunState state;
-    void onToken(const svg2vorplex::Token& tok) override {
-      svg2vorplex::translateToken(tok, &state);
-    }
-  } translation;
-  svg2vorplex::RunState& state = translation.state;
-  state.verbose = verbose;
-  // As a rule the drawing is a fraction of its SVG: room reserved up front
-  // (untouched until written) spares copying it at every growth.
-  state.output.reserve(size / 2);
-  state.output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
-  // The end of the input and a malformed place end the reading alike.
-  decoder.readAll(size, &translation);
-  svg2vorplex::finishTranslation(&state);
-  state.output += "\nVPEXIT";
+  const std::string drawing =
+      svg2vorplex::importDocument(&decoder, size, verbose);
 
   const std::string outFile = vp::outputName(fileFlag, ".vorplex");
-  if (!vp::writeFileAtomically(outFile, state.output, 0644, &err))
+  if (!vp::writeFileAtomically(outFile, drawing, 0644, &err))
     vp::fatal("Failed to write output file: " + err);
   vp::printOut("Generated " + outFile + " successfully\n");
   vp::flushOut();

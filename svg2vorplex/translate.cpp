@@ -336,4 +336,23 @@ void finishTranslation(RunState* state) {
   if (state->captionNext) translateCaption(nullptr, state);
 }
 
+std::string importDocument(XmlTokens* decoder, size_t size, bool verbose) {
+  // Every token straight into the translation.
+  struct Translation : TokenSink {
+    RunState state;
+    void onToken(const Token& tok) override { translateToken(tok, &state); }
+  } translation;
+  RunState& state = translation.state;
+  state.verbose = verbose;
+  // As a rule the drawing is a fraction of its SVG: room reserved up front
+  // (untouched until written) spares copying it at every growth.
+  state.output.reserve(size / 2);
+  state.output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
+  // The end of the input and a malformed place end the reading alike.
+  decoder->readAll(size, &translation);
+  finishTranslation(&state);
+  state.output += "\nVPEXIT";
+  return std::move(state.output);
+}
+
 }  // namespace svg2vorplex

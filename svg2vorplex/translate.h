@@ -58,6 +58,12 @@ void translateElement(const Token& elem, XmlTokens* decoder, RunState* state);
 void translateToken(const Token& tok, RunState* state);
 void finishTranslation(RunState* state);
 
+// The whole drawing for the document in `decoder`'s room (its first `size`
+// bytes): the four fixed lines, the lines of every element up to the end
+// or the first XML error, and "VPEXIT", joined by line feeds. With
+// `verbose`, the messages of the path and text elements are printed.
+std::string importDocument(XmlTokens* decoder, size_t size, bool verbose);
+
 }  // namespace svg2vorplex
 
 #endif  // VORPLEX_SVG2VORPLEX_TRANSLATE_H_
