@@ -45,6 +45,8 @@ class Sandbox {
 
   void setPath(std::string path) { path_ = std::move(path); }
   void setEnv(std::string name, std::string value);
+  // Leaves the variable out of the child's environment.
+  void unsetEnv(std::string name) { unset_.push_back(std::move(name)); }
   // The child's umask; POSIX only.
   void setUmask(unsigned mask) { umask_ = static_cast<int>(mask); }
 
@@ -56,6 +58,7 @@ class Sandbox {
  private:
   std::string root_, work_, bin_, path_;
   std::vector<std::pair<std::string, std::string>> env_;
+  std::vector<std::string> unset_;
   int umask_ = 022;
 };
 

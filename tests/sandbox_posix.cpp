@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -100,8 +99,13 @@ RunResult Sandbox::run(const std::string& program,
   const std::string outPath = root_ + "/stdout";
   const std::string errPath = root_ + "/stderr";
   std::vector<std::string> envStrings;
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "PATH=", 5) != 0) envStrings.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "PATH" &&
+        std::find(unset_.begin(), unset_.end(), name) == unset_.end())
+      envStrings.push_back(entry);
+  }
   envStrings.push_back("PATH=" + path_);
   for (const auto& [name, value] : env_)
     envStrings.push_back(name + "=" + value);

@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -141,6 +143,7 @@ RunResult Sandbox::run(const std::string& program,
   // those; names compare without regard to case.
   std::vector<std::wstring> names{L"PATH"};
   for (const auto& entry : env_) names.push_back(upper(widen(entry.first)));
+  for (const auto& name : unset_) names.push_back(upper(widen(name)));
   std::wstring block;
   if (wchar_t* own = GetEnvironmentStringsW()) {
     for (const wchar_t* e = own; *e != L'\0'; e += wcslen(e) + 1) {
