@@ -27,7 +27,8 @@ using Names = std::vector<std::string>;
 
 const std::string kExe = vptest::buildPath(VORPLEX_EXE);
 
-// What the system says when a directory stands where a file should be.
+// What the system says when a directory stands where a file should be; on
+// Windows the C runtime refuses to open a directory at all.
 #ifdef _WIN32
 const std::string kIsADirectory = vp::windowsErrorText(ERROR_ACCESS_DENIED);
 const std::string kReadDirectory =
