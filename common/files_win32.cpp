@@ -104,8 +104,16 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
   std::wstring wideTemp;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = "." + path + ".tmp" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(attempt);
+    const std::string suffix = ".tmp" + std::to_string(GetCurrentProcessId()) +
+                               "-" + std::to_string(attempt);
+    // A name holds at most 255 UTF-16 units, and under Wine at most 255
+    // bytes of the host's UTF-8; 255 bytes of UTF-8 are never more units.
+    // A long target name is cut short, never inside a character.
+    size_t keep = std::min(path.size(), 255 - 1 - suffix.size());
+    while (keep > 0 && keep < path.size() &&
+           (static_cast<unsigned char>(path[keep]) & 0xC0) == 0x80)
+      --keep;
+    temp = "." + path.substr(0, keep) + suffix;
     wideTemp = widen(temp);
     file = CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        attributesFor(mode), nullptr);

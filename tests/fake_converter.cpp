@@ -14,8 +14,12 @@
 #include "tests/image_probe.h"
 
 int main(int argc, char** argv) {
+  // The name it was started by, without directory or ".exe".
   std::string name = argv[0];
-  name = name.substr(name.find_last_of('/') + 1);
+  name = name.substr(name.find_last_of("/\\") + 1);
+  if (name.size() > 4 && (name.substr(name.size() - 4) == ".exe" ||
+                          name.substr(name.size() - 4) == ".EXE"))
+    name.resize(name.size() - 4);
   std::ofstream args(name + ".args", std::ios::binary);
   std::string output;
   for (int i = 1; i < argc; ++i) {

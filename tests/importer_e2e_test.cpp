@@ -2,8 +2,10 @@
 // statuses and the exact bytes of the drawing file it leaves behind; and a
 // drawing's trip through the renderer, the importer and the renderer again.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,11 @@
 #include <vector>
 
 #include "tests/sandbox.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "common/win32.h"
+#endif
 
 namespace {
 
@@ -21,8 +28,19 @@ using vptest::Sandbox;
 using Names = std::vector<std::string>;
 using Lines = std::vector<std::string>;
 
-const std::string kExe = SVG2VORPLEX_EXE;
-const std::string kRenderer = VORPLEX_EXE;
+const std::string kExe = vptest::buildPath(SVG2VORPLEX_EXE);
+const std::string kRenderer = vptest::buildPath(VORPLEX_EXE);
+
+// What the system says of a missing file and of a directory in the way.
+#ifdef _WIN32
+const std::string kNotFound = vp::windowsErrorText(ERROR_FILE_NOT_FOUND);
+const std::string kIsADirectory = vp::windowsErrorText(ERROR_ACCESS_DENIED);
+const std::string kReadDirectory = "open dir.svg: ";
+#else
+const std::string kNotFound = "No such file or directory";
+const std::string kIsADirectory = "Is a directory";
+const std::string kReadDirectory = "read dir.svg: ";
+#endif
 
 const char kUsage[] = "Usage: svg2vorplex --file input.svg [--verbose]\n";
 
@@ -94,12 +112,12 @@ TEST(ImporterInput, UnreadableInputIsFatalAndTouchesNothing) {
     const char* name;
     bool directory;
     const char* outName;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"missing.svg", false, "missing.vorplex",
-       "Failed to read SVG file: open missing.svg: No such file or directory"},
+       "Failed to read SVG file: open missing.svg: " + kNotFound},
       {"dir.svg", true, "dir.vorplex",
-       "Failed to read SVG file: read dir.svg: Is a directory"},
+       "Failed to read SVG file: " + kReadDirectory + kIsADirectory},
   };
   for (const auto& c : cases) {
     Sandbox box;
@@ -167,7 +185,12 @@ const char kPictureDrawing[] =
     "VPEXIT";
 
 TEST(ImporterRun, WritesTheDrawingIntoTheCurrentDirectory) {
-  for (unsigned mask : {022u, 077u}) {
+#ifdef _WIN32
+  const unsigned masks[] = {022u};  // no permission bits to look at
+#else
+  const unsigned masks[] = {022u, 077u};
+#endif
+  for (unsigned mask : masks) {
     Sandbox box;
     box.mkdir("art");
     box.write("art/picture.svg", kPictureSvg);
@@ -178,9 +201,11 @@ TEST(ImporterRun, WritesTheDrawingIntoTheCurrentDirectory) {
     EXPECT_EQ("", run.err);
     EXPECT_EQ(kPictureDrawing, box.read("picture.vorplex"));
     EXPECT_EQ((Names{"art", "picture.vorplex"}), box.listing());
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(0, ::stat((box.dir() + "/picture.vorplex").c_str(), &info));
     EXPECT_EQ(0644u & ~mask, info.st_mode & 0777u) << mask;
+#endif
   }
 }
 
@@ -304,12 +329,13 @@ TEST(ImporterOutput, FailedWritesAreFatalAndLoseNothing) {
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.out);
     EXPECT_TRUE(isLogLine(run.err,
-                          "Failed to write output file: rename p.vorplex: "
-                          "Is a directory"))
+                          "Failed to write output file: rename p.vorplex: " +
+                              kIsADirectory))
         << run.err;
     EXPECT_EQ((Names{"p.svg", "p.vorplex"}), box.listing());
     EXPECT_EQ("kept", box.read("p.vorplex/keep"));
   }
+#ifndef _WIN32
   if (::geteuid() != 0) {  // root writes into a read-only directory anyway
     Sandbox box;
     box.write("p.svg", "<svg width='1'/>");
@@ -325,6 +351,7 @@ TEST(ImporterOutput, FailedWritesAreFatalAndLoseNothing) {
     EXPECT_EQ("earlier drawing", box.read("p.vorplex"));
     EXPECT_EQ((Names{"p.svg", "p.vorplex"}), box.listing());
   }
+#endif
 }
 
 // Every feature of a drawing, with settings away from the defaults.

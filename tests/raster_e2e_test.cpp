@@ -2,7 +2,9 @@
 // which arguments, what reaches the streams, which files stay, and the JPG
 // the real converters make.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +13,12 @@
 
 #include "tests/image_probe.h"
 #include "tests/sandbox.h"
+#ifdef _WIN32
+#include <windows.h>
+#undef near  // a keyword of 16-bit days, and the name of a test helper
+
+#include "common/win32.h"
+#endif
 
 namespace {
 
@@ -20,8 +28,17 @@ using vptest::RunResult;
 using vptest::Sandbox;
 using Names = std::vector<std::string>;
 
-const std::string kExe = VORPLEX_EXE;
-const std::string kFake = FAKE_CONVERTER_EXE;
+const std::string kExe = vptest::buildPath(VORPLEX_EXE);
+const std::string kFake = vptest::buildPath(FAKE_CONVERTER_EXE);
+
+#ifdef _WIN32
+const char kExeSuffix[] = ".exe";
+const std::string kNoJpg =
+    "open plan.jpg: " + vp::windowsErrorText(ERROR_FILE_NOT_FOUND);
+#else
+const char kExeSuffix[] = "";
+const std::string kNoJpg = "open plan.jpg: No such file or directory";
+#endif
 
 // A 40 x 30 canvas with a red square, filled, covering x 10 to 20 and y 15
 // to 25 in SVG coordinates.
@@ -33,17 +50,13 @@ const char kDrawing[] =
     "VPSQUARE 10,5,10..255,0,0\n"
     "VPEXIT\n";
 
-bool isJpeg(const std::string& data) {
-  return data.rfind("\xFF\xD8\xFF", 0) == 0;
-}
-
 // Copies the fake converter to `dir`/`name` (inside the run directory).
 void installFakeIn(const Sandbox& box, const std::string& dir,
                    const std::string& name) {
-  const std::string path = box.dir() + "/" + dir + "/" + name;
-  fs::create_directories(box.dir() + "/" + dir);
-  fs::copy_file(kFake, path);
-  fs::permissions(path, static_cast<fs::perms>(0755));
+  const std::string path = box.dir() + "/" + dir + "/" + name + kExeSuffix;
+  fs::create_directories(fs::u8path(box.dir() + "/" + dir));
+  fs::copy_file(fs::u8path(kFake), fs::u8path(path));
+  fs::permissions(fs::u8path(path), static_cast<fs::perms>(0755));
 }
 
 TEST(RasterRun, RunsTheFirstConverterFoundWithItsArguments) {
@@ -89,7 +102,9 @@ TEST(RasterRun, RunsTheFirstConverterFoundWithItsArguments) {
 
 TEST(RasterRun, ConvertersReachedThroughRelativePathEntriesDoNotCount) {
   const struct {
-    const char* path;  // "BIN" stands for the absolute directory of fakes
+    // "BIN" stands for the absolute directory of fakes; ":" separates
+    // entries, ";" on Windows.
+    const char* path;
     const char* runs;  // null: no converter found
   } cases[] = {
       {"tools", nullptr},
@@ -103,6 +118,9 @@ TEST(RasterRun, ConvertersReachedThroughRelativePathEntriesDoNotCount) {
     installFakeIn(box, "tools", "rsvg-convert");  // never to run
     box.installProgram(kFake, "convert");
     std::string path = c.path;
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), ':', ';');
+#endif
     if (const size_t at = path.find("BIN"); at != std::string::npos) {
       path.replace(at, 3, box.bin());
       box.installProgram(kFake, "rsvg-convert");
@@ -189,13 +207,11 @@ TEST(RasterRun, FailedConversionIsFatalWithoutFallback) {
   const struct {
     const char* status;  // FAKE_STATUS
     const char* image;   // FAKE_IMAGE
-    const char* message;
+    std::string message;
   } cases[] = {
       {"3", "jpeg", "JPG conversion failed with error: exit status 3"},
       {"1", "none", "JPG conversion failed with error: exit status 1"},
-      {"0", "none",
-       "JPG conversion failed with error: open plan.jpg: No such file or "
-       "directory"},
+      {"0", "none", "JPG conversion failed with error: " + kNoJpg},
   };
   for (const auto& c : cases) {
     for (const Names& flags : {Names{}, Names{"--nosvg"}}) {
@@ -221,12 +237,19 @@ TEST(RasterRun, FailedConversionIsFatalWithoutFallback) {
 TEST(RasterRun, ConverterThatCannotStartIsFatal) {
   Sandbox box;
   box.write("plan.vorplex", kDrawing);
+#ifdef _WIN32
+  box.installScript("rsvg-convert.exe", "not a program\n");
+  const std::string path = box.bin() + "\\rsvg-convert.exe";
+  const std::string reason = vp::windowsErrorText(ERROR_BAD_EXE_FORMAT, path);
+#else
   box.installScript("rsvg-convert", "not a program, with the execute bit\n");
+  const std::string path = box.bin() + "/rsvg-convert";
+  const std::string reason = "Exec format error";
+#endif
   const RunResult run = box.run(kExe, {"--file", "plan.vorplex"});
   EXPECT_EQ(1, run.status);
   EXPECT_TRUE(isLogLine(run.err, "JPG conversion failed with error: start " +
-                                     box.bin() +
-                                     "/rsvg-convert: Exec format error"))
+                                     path + ": " + reason))
       << run.err;
   EXPECT_EQ((Names{"plan.svg", "plan.vorplex"}), box.listing());
 }
@@ -243,6 +266,12 @@ TEST(RasterRun, PngUnderTheJpgNameBecomesAJpeg) {
   ASSERT_TRUE(vptest::decodeJpeg(box.read("plan.jpg"), &image, &err)) << err;
   EXPECT_EQ(2, image.width);
   EXPECT_TRUE(vptest::near({0, 128, 255}, image.at(1, 1)));
+}
+
+#ifndef _WIN32
+// Shell-script converters and the converters of a Linux machine.
+bool isJpeg(const std::string& data) {
+  return data.rfind("\xFF\xD8\xFF", 0) == 0;
 }
 
 TEST(RasterRun, SvgThatCannotBeRemovedIsFatal) {
@@ -320,5 +349,7 @@ TEST(RasterRealConverters, MakeAJpegOfTheDrawingWhateverItsName) {
     }
   }
 }
+
+#endif
 
 }  // namespace

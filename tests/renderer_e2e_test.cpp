@@ -1,8 +1,10 @@
 // The renderer run as a user runs it: command line, messages, exit
 // statuses and the exact bytes of the SVG it leaves behind.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,11 @@
 #include <vector>
 
 #include "tests/sandbox.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "common/win32.h"
+#endif
 
 namespace {
 
@@ -18,7 +25,19 @@ using vptest::RunResult;
 using vptest::Sandbox;
 using Names = std::vector<std::string>;
 
-const std::string kExe = VORPLEX_EXE;
+const std::string kExe = vptest::buildPath(VORPLEX_EXE);
+
+// What the system says when a directory stands where a file should be; on
+// Windows the C runtime refuses to open a directory at all.
+#ifdef _WIN32
+const std::string kIsADirectory = vp::windowsErrorText(ERROR_ACCESS_DENIED);
+const std::string kReadDirectory =
+    "Failed to open file: open dir.vorplex: Permission denied";
+#else
+const std::string kIsADirectory = "Is a directory";
+const std::string kReadDirectory =
+    "Error reading file: read dir.vorplex: Is a directory";
+#endif
 
 const char kUsage[] =
     "Usage: vorplex --file filename.vorplex [--nojpg] [--nosvg] [--verbose]\n";
@@ -85,9 +104,7 @@ TEST(RendererInput, BadInputIsFatalAndLeavesNoFile) {
        "VPFILE VERSION 2\nVPRESDEFINEX 10\n0,0,1,1\n" + longLine,
        "Error reading file: line 4 is too long: a line may hold at most "
        "65536 bytes with its line end"},
-      {"dir.vorplex", "<dir>",
-       "Error reading file: read dir.vorplex: Is a "
-       "directory"},
+      {"dir.vorplex", "<dir>", kReadDirectory},
   };
   for (const auto& c : cases) {
     Sandbox box;
@@ -234,6 +251,7 @@ TEST(RendererRun, VerboseReportsEveryLine) {
       box.run(kExe, {"--file", "one.vorplex", "--verbose", "--nojpg"}).out);
 }
 
+#ifndef _WIN32
 TEST(RendererRun, SvgIsCreatedWithMode0666AsNarrowedByTheUmask) {
   for (unsigned mask : {022u, 0u, 077u}) {
     Sandbox box;
@@ -245,6 +263,7 @@ TEST(RendererRun, SvgIsCreatedWithMode0666AsNarrowedByTheUmask) {
     EXPECT_EQ(0666u & ~mask, info.st_mode & 0777u) << mask;
   }
 }
+#endif
 
 TEST(RendererOutput, FailuresToCreateOrWriteTheSvgAreFatal) {
   {
@@ -254,10 +273,11 @@ TEST(RendererOutput, FailuresToCreateOrWriteTheSvgAreFatal) {
     const RunResult run = box.run(kExe, {"--file", "p.vorplex", "--nojpg"});
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.out);
-    EXPECT_TRUE(isLogLine(run.err,
-                          "Failed to create p.svg: open p.svg: Is a directory"))
+    EXPECT_TRUE(isLogLine(run.err, "Failed to create p.svg: open p.svg: " +
+                                       kIsADirectory))
         << run.err;
   }
+#ifndef _WIN32
   {
     // A full disk: the partial document is removed, no success is claimed.
     Sandbox box;
@@ -281,6 +301,7 @@ TEST(RendererOutput, FailuresToCreateOrWriteTheSvgAreFatal) {
         run.err, "Failed to create p.svg: open p.svg: Permission denied"))
         << run.err;
   }
+#endif
 }
 
 }  // namespace
@@ -289,7 +310,7 @@ namespace {
 
 TEST(RendererRun, BundledExampleRendersToItsCommittedSvg) {
   vptest::Sandbox box;
-  const std::string dir = EXAMPLES_DIR;
+  const std::string dir = vptest::buildPath(EXAMPLES_DIR);
   const vptest::RunResult run =
       box.run(kExe, {"--file", dir + "/plan.vorplex", "--nojpg"});
   ASSERT_EQ(0, run.status) << run.err;

@@ -1,6 +1,7 @@
 // End-to-end harness: runs a built program in a fresh temporary directory
 // whose PATH holds only what the test installed, and captures its exit
-// status and both streams.
+// status and both streams. On Windows every path it takes and gives is a
+// Windows path, and PATH entries are separated by ";".
 #ifndef VORPLEX_TESTS_SANDBOX_H_
 #define VORPLEX_TESTS_SANDBOX_H_
 
@@ -12,7 +13,7 @@
 namespace vptest {
 
 struct RunResult {
-  int status;  // exit status, or 128 + signal number
+  int status;  // exit status; on POSIX 128 + signal number after a signal
   std::string out;
   std::string err;
 };
@@ -35,13 +36,18 @@ class Sandbox {
   // The names in the run directory, sorted, sub-directories included.
   std::vector<std::string> listing() const;
 
-  // Copies the program at `source` into bin() as `name`.
+  // Copies the program at `source` into bin() as `name`; on Windows with
+  // ".exe" added when `name` has no extension.
   void installProgram(const std::string& source, const std::string& name);
-  // Writes a shell script into bin() as `name`, executable.
+  // Writes a script into bin() as `name`: a shell script, executable, or on
+  // Windows a batch file when `name` says so.
   void installScript(const std::string& name, std::string_view body);
 
   void setPath(std::string path) { path_ = std::move(path); }
   void setEnv(std::string name, std::string value);
+  // Leaves the variable out of the child's environment.
+  void unsetEnv(std::string name) { unset_.push_back(std::move(name)); }
+  // The child's umask; POSIX only.
   void setUmask(unsigned mask) { umask_ = static_cast<int>(mask); }
 
   // Runs `program` with `args` (argv[0] is `program`), standard input on
@@ -52,8 +58,13 @@ class Sandbox {
  private:
   std::string root_, work_, bin_, path_;
   std::vector<std::pair<std::string, std::string>> env_;
+  std::vector<std::string> unset_;
   int umask_ = 022;
 };
+
+// A path of the build tree as the test process opens it: unchanged on
+// POSIX; on Windows under Wine an absolute Linux path /a/b becomes Z:\a\b.
+std::string buildPath(const std::string& path);
 
 // A log line's time stamp, for matching stderr: "YYYY/MM/DD hh:mm:ss ".
 inline constexpr const char* kStamp = R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d )";
