@@ -40,6 +40,12 @@ bool readWholeFile(const std::string& path,
 bool writeFileAtomically(const std::string& path, std::string_view data,
                          int mode, std::string* err);
 
+// The name of the temporary file beside `path` for the given attempt:
+// hidden, and cut short (never inside a UTF-8 character) so that it fits
+// in a file name of 255 bytes.
+std::string temporaryName(const std::string& path, unsigned long processId,
+                          int attempt);
+
 // Deletes the file at `path`; the error reads "remove <path>: <reason>".
 bool removeFile(const std::string& path, std::string* err);
 
@@ -76,6 +82,8 @@ class OutputFile {
   static constexpr size_t kBufferSize = 256 * 1024;
   void appendSlow(const char* data, size_t size);
   void drain();
+  // Writes `size` bytes to the file at once; the first failure is kept.
+  void writeOut(const char* data, size_t size);
 
   std::string path_;
   int fd_ = -1;

@@ -13,8 +13,6 @@
 namespace vp {
 namespace {
 
-constexpr size_t kMaxName = 255;  // bytes in a file name, as NAME_MAX
-
 // Writes all of `data` to `fd`, retrying short writes and interruptions.
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -30,23 +28,6 @@ bool writeAll(int fd, const char* data, size_t size) {
 }
 
 }  // namespace
-
-bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
-  std::unique_ptr<char[]> bytes;
-  size_t held = 0;  // the old buffer is full whenever a larger one is asked
-  const auto room = [&](size_t capacity) {
-    std::unique_ptr<char[]> grown(new char[capacity]);
-    if (held != 0) std::memcpy(grown.get(), bytes.get(), held);
-    bytes = std::move(grown);
-    held = capacity;
-    return bytes.get();
-  };
-  size_t used = 0;
-  if (!readWholeFile(path, room, &used, err)) return false;
-  data->bytes = std::move(bytes);
-  data->size = used;
-  return true;
-}
 
 bool readWholeFile(const std::string& path,
                    const std::function<char*(size_t capacity)>& room,
@@ -87,15 +68,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
   std::string temp;
   int fd = -1;
   for (int attempt = 0; fd < 0; ++attempt) {
-    const std::string suffix =
-        ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    // Every name the target may have must leave room for the suffix: a
-    // long target name is cut short, never inside a UTF-8 character.
-    size_t keep = std::min(path.size(), kMaxName - 1 - suffix.size());
-    while (keep > 0 && keep < path.size() &&
-           (static_cast<unsigned char>(path[keep]) & 0xC0) == 0x80)
-      --keep;
-    temp = "." + path.substr(0, keep) + suffix;
+    temp = temporaryName(path, static_cast<unsigned long>(::getpid()), attempt);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && (errno != EEXIST || attempt == 100))
       return *err = systemError("open", path), false;
@@ -126,20 +99,9 @@ bool OutputFile::create(const std::string& path, int mode, std::string* err) {
   return true;
 }
 
-void OutputFile::appendSlow(const char* data, size_t size) {
-  drain();
-  if (size <= kBufferSize) {
-    std::memcpy(buffer_.get(), data, size);
-    used_ = size;
-  } else if (error_.empty() && !writeAll(fd_, data, size)) {
+void OutputFile::writeOut(const char* data, size_t size) {
+  if (error_.empty() && !writeAll(fd_, data, size))
     error_ = systemError("write", path_);
-  }
-}
-
-void OutputFile::drain() {
-  if (error_.empty() && !writeAll(fd_, buffer_.get(), used_))
-    error_ = systemError("write", path_);
-  used_ = 0;
 }
 
 bool OutputFile::finish(std::string* err) {

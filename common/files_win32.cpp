@@ -43,23 +43,6 @@ HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 }  // namespace
 
-bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
-  std::unique_ptr<char[]> bytes;
-  size_t held = 0;  // the old buffer is full whenever a larger one is asked
-  const auto room = [&](size_t capacity) {
-    std::unique_ptr<char[]> grown(new char[capacity]);
-    if (held != 0) std::memcpy(grown.get(), bytes.get(), held);
-    bytes = std::move(grown);
-    held = capacity;
-    return bytes.get();
-  };
-  size_t used = 0;
-  if (!readWholeFile(path, room, &used, err)) return false;
-  data->bytes = std::move(bytes);
-  data->size = used;
-  return true;
-}
-
 bool readWholeFile(const std::string& path,
                    const std::function<char*(size_t capacity)>& room,
                    size_t* size, std::string* err) {
@@ -104,16 +87,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
   std::wstring wideTemp;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
-    const std::string suffix = ".tmp" + std::to_string(GetCurrentProcessId()) +
-                               "-" + std::to_string(attempt);
-    // A name holds at most 255 UTF-16 units, and under Wine at most 255
-    // bytes of the host's UTF-8; 255 bytes of UTF-8 are never more units.
-    // A long target name is cut short, never inside a character.
-    size_t keep = std::min(path.size(), 255 - 1 - suffix.size());
-    while (keep > 0 && keep < path.size() &&
-           (static_cast<unsigned char>(path[keep]) & 0xC0) == 0x80)
-      --keep;
-    temp = "." + path.substr(0, keep) + suffix;
+    temp = temporaryName(path, GetCurrentProcessId(), attempt);
     wideTemp = widen(temp);
     file = CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                        attributesFor(mode), nullptr);
@@ -163,20 +137,9 @@ bool OutputFile::create(const std::string& path, int mode, std::string* err) {
   return true;
 }
 
-void OutputFile::appendSlow(const char* data, size_t size) {
-  drain();
-  if (size <= kBufferSize) {
-    std::memcpy(buffer_.get(), data, size);
-    used_ = size;
-  } else if (error_.empty() && !writeAll(handleOf(fd_), data, size)) {
+void OutputFile::writeOut(const char* data, size_t size) {
+  if (error_.empty() && !writeAll(handleOf(fd_), data, size))
     error_ = windowsError("write", path_, GetLastError());
-  }
-}
-
-void OutputFile::drain() {
-  if (error_.empty() && !writeAll(handleOf(fd_), buffer_.get(), used_))
-    error_ = windowsError("write", path_, GetLastError());
-  used_ = 0;
 }
 
 bool OutputFile::finish(std::string* err) {
