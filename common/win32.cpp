@@ -70,4 +70,25 @@ std::string windowsError(std::string_view operation, std::string_view path,
   return text;
 }
 
+void appendQuoted(std::wstring* line, const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+    line->append(arg);
+    return;
+  }
+  line->push_back(L'"');
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') backslashes = 2 * backslashes + 1;
+    line->append(backslashes, L'\\');
+    backslashes = 0;
+    line->push_back(c);
+  }
+  line->append(2 * backslashes, L'\\');
+  line->push_back(L'"');
+}
+
 }  // namespace vp

@@ -12,6 +12,11 @@ namespace vp {
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
+// Appends `arg` to a command line so that the C runtime splits it back
+// whole: quoted when it is empty or holds blanks or quotes, backslashes
+// doubled only where a quotation mark follows them.
+void appendQuoted(std::wstring* line, const std::wstring& arg);
+
 // The system's text for the error `code` (a GetLastError() value), without
 // the trailing full stop and line end. An insert such as %1 is replaced by
 // `insert`, or left out when that is empty.

@@ -17,6 +17,7 @@
 
 namespace vptest {
 namespace fs = std::filesystem;
+using vp::appendQuoted;
 using vp::narrow;
 using vp::widen;
 
@@ -25,28 +26,6 @@ namespace {
 std::string slurp(const std::string& path) {
   std::ifstream in(fs::u8path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// One argument as the C runtime splits the command line back.
-void appendQuoted(std::wstring* line, const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-    line->append(arg);
-    return;
-  }
-  line->push_back(L'"');
-  size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') backslashes = 2 * backslashes + 1;
-    line->append(backslashes, L'\\');
-    backslashes = 0;
-    line->push_back(c);
-  }
-  line->append(2 * backslashes, L'\\');
-  line->push_back(L'"');
 }
 
 // Upper case, for comparing variable names as Windows does.

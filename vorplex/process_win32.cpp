@@ -10,6 +10,7 @@
 namespace vorplex {
 namespace {
 
+using vp::appendQuoted;
 using vp::narrow;
 using vp::widen;
 
@@ -106,30 +107,6 @@ std::wstring systemDirectory() {
   wchar_t buffer[MAX_PATH + 1];
   const UINT n = GetSystemDirectoryW(buffer, MAX_PATH + 1);
   return n > 0 && n <= MAX_PATH ? std::wstring(buffer, n) : std::wstring();
-}
-
-// One argument as the C runtime splits the command line back: quoted when
-// it is empty or holds blanks or quotes; backslashes doubled only where a
-// quotation mark follows them.
-void appendQuoted(std::wstring* line, const std::wstring& arg) {
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-    line->append(arg);
-    return;
-  }
-  line->push_back(L'"');
-  size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') backslashes = 2 * backslashes + 1;
-    line->append(backslashes, L'\\');
-    backslashes = 0;
-    line->push_back(c);
-  }
-  line->append(2 * backslashes, L'\\');
-  line->push_back(L'"');
 }
 
 // Whether cmd.exe takes `arg`, between quotation marks, as plain text: no
