@@ -5,6 +5,8 @@
 
 #include "common/decimal.h"
 #include "common/whitespace.h"
+#include "svg2vorplex/translate.h"
+#include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/outline.h"
 
@@ -46,7 +48,9 @@ void AssembleOutlines(benchmark::State& state) {
     base.push_back(vorplex::ColoredLine{
         {static_cast<int64_t>(s >> 20 & 4095), static_cast<int64_t>(s & 4095)},
         {static_cast<int64_t>(s >> 32 & 4095), 7},
-        c & 255, c >> 8, 1});
+        c & 255,
+        c >> 8,
+        1});
   }
   for (auto _ : state) {
     vorplex::Drawing d;
@@ -73,5 +77,27 @@ void ReadDrawing(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(ReadDrawing);
+
+// One token loop of the importer over a renderer-shaped document.
+void XmlTokenLoop(benchmark::State& state) {
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" "
+      "height=\"480\">\n";
+  for (int i = 0; i < 10000; ++i)
+    svg +=
+        "<path d=\"M 10 100 Q 15 70 21 50\" stroke=\"rgb(1,2,3)\" "
+        "fill=\"none\" stroke-width=\"2\"/>\n<circle cx=\"100\" cy=\"380\" "
+        "r=\"50\" fill=\"none\" stroke=\"rgb(255,0,0)\" "
+        "stroke-width=\"2\"/>\n";
+  svg += "</svg>\n";
+  for (auto _ : state) {
+    svg2vorplex::XmlTokens tokens(svg);
+    size_t count = 0;
+    while (tokens.next() != nullptr) ++count;
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetBytesProcessed(state.iterations() * svg.size());
+}
+BENCHMARK(XmlTokenLoop);
 
 }  // namespace
