@@ -37,7 +37,8 @@ class ColoredLines {
   }
 
   void push_back(const ColoredLine& line) {
-    if (size_ % kBlock == 0) blocks_.push_back(makeBlock<Packed>(kBlock));
+    if (size_ % kBlock == 0)  // the first block small drawings fill partly
+      blocks_.push_back(makeBlock<Packed>(kBlock, !blocks_.empty()));
     Packed& p = blocks_.back()[size_ % kBlock];
     const int64_t v[7] = {line.Start.X, line.Start.Y, line.End.X, line.End.Y,
                           line.R,       line.G,       line.B};

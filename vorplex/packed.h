@@ -21,10 +21,16 @@ namespace vorplex {
 // page faults rather than one per 4 KiB. Free with freeBlock().
 constexpr size_t kHugePage = size_t{2} << 20;
 #ifdef VP_FUZZING  // blocks are tiny there: plain allocations serve
-inline void* allocateBlock(size_t bytes) { return ::operator new(bytes); }
+inline void* allocateBlock(size_t bytes, bool /*hugePages*/) {
+  return ::operator new(bytes);
+}
 inline void freeBlock(void* p) { ::operator delete(p); }
 #else
-inline void* allocateBlock(size_t bytes) {
+inline void* allocateBlock(size_t bytes, bool hugePages) {
+  // A huge page is zeroed whole when first touched: worth it only for
+  // storage that will be filled, not for a small drawing's first block.
+  if (!hugePages || bytes < kHugePage)
+    return ::operator new (bytes, std::align_val_t{kHugePage});
   const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
   void* p = ::operator new (rounded, std::align_val_t{kHugePage});
 #ifdef __linux__
@@ -46,8 +52,8 @@ struct BlockDeleter {
 template <typename T>
 using Block = std::unique_ptr<T[], BlockDeleter>;
 template <typename T>
-Block<T> makeBlock(size_t n) {
-  return Block<T>(static_cast<T*>(allocateBlock(n * sizeof(T))));
+Block<T> makeBlock(size_t n, bool hugePages = true) {
+  return Block<T>(static_cast<T*>(allocateBlock(n * sizeof(T), hugePages)));
 }
 
 // A stream of 32-bit words in fixed blocks; a record of up to kMaxRecord
@@ -65,7 +71,7 @@ class WordStream {
   int32_t* reserve(size_t n) {
     if (blocks_.empty() || used_ + n > kBlockWords) {
       if (!blocks_.empty()) ends_.push_back(used_);
-      blocks_.push_back(makeBlock<int32_t>(kBlockWords));
+      blocks_.push_back(makeBlock<int32_t>(kBlockWords, !blocks_.empty()));
       used_ = 0;
     }
     return blocks_.back().get() + used_;
