@@ -15,7 +15,6 @@
 namespace vorplex {
 namespace {
 
-constexpr size_t kChunk = 1024 * 1024;
 
 std::string_view dropCarriageReturn(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -36,7 +35,7 @@ bool LineReader::open(const std::string& path, std::string* err) {
 #endif
   if (fd_ < 0) return *err = vp::systemError("open", path), false;
   path_ = path;
-  buffer_.resize(kChunk + kMaxLine);
+  buffer_.reset(new char[kBufferSize]);
   return true;
 }
 
@@ -52,13 +51,13 @@ bool LineReader::fill() {
   }
   // Keep the unread part of a line; it is shorter than the limit.
   if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
   for (;;) {
-    const auto n = ::read(fd_, buffer_.data() + end_,
-                          static_cast<unsigned>(buffer_.size() - end_));
+    const auto n = ::read(fd_, buffer_.get() + end_,
+                          static_cast<unsigned>(kBufferSize - end_));
     if (n > 0) {
       end_ += static_cast<size_t>(n);
       return true;
@@ -71,7 +70,7 @@ bool LineReader::fill() {
 }
 
 LineReader::Result LineReader::next(std::string_view* line, std::string* err) {
-  const char* data = fromMemory_ ? memory_.data() : buffer_.data();
+  const char* data = fromMemory_ ? memory_.data() : buffer_.get();
   if (fromMemory_) end_ = memory_.size();
   for (;;) {
     const size_t available = end_ - begin_;
@@ -96,7 +95,7 @@ LineReader::Result LineReader::next(std::string_view* line, std::string* err) {
       if (!readError_.empty()) return *err = readError_, Result::kError;
       return Result::kEnd;
     }
-    data = buffer_.data();
+    data = buffer_.get();
   }
   *err = "line " + std::to_string(lineNumber_ + 1) +
          " is too long: a line may hold at most 65536 bytes with its line end";

@@ -6,6 +6,7 @@
 #define VORPLEX_VORPLEX_LINE_READER_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,8 @@ class LineReader {
 
   int fd_ = -1;
   std::string path_;
-  std::vector<char> buffer_;
+  static constexpr size_t kBufferSize = 1024 * 1024 + kMaxLine;
+  std::unique_ptr<char[]> buffer_;  // uncleared: only read bytes are used
   size_t begin_ = 0;  // first unread byte
   size_t end_ = 0;    // one past the last byte read
   bool atEnd_ = false;
