@@ -15,7 +15,6 @@
 namespace vorplex {
 namespace {
 
-
 std::string_view dropCarriageReturn(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
