@@ -4,6 +4,7 @@
 #ifndef VORPLEX_COMMON_FILES_H_
 #define VORPLEX_COMMON_FILES_H_
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,6 +20,29 @@ struct FileBytes {
   std::string_view view() const { return {bytes.get(), size}; }
 };
 
+// A file opened for reading, read in pieces. On Windows only a disk file
+// opens: a device name ("aux.vorplex", "COM1.vorplex") is refused rather
+// than read from, which could wait for ever.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Fails with "open <path>: <reason>".
+  bool open(const std::string& path, std::string* err);
+  // Reads up to `size` bytes into `data`: how many were read, 0 at the end
+  // of the file, or -1 with "read <path>: <reason>".
+  long long read(char* data, size_t size, std::string* err);
+  // The file's size when it is a regular file, else 0.
+  unsigned long long sizeHint() const;
+
+ private:
+  std::string path_;
+  intptr_t handle_ = -1;  // a descriptor, or a Windows HANDLE
+};
+
 // Reads the whole file at `path` into `*data`.
 bool readWholeFile(const std::string& path, FileBytes* data, std::string* err);
 
@@ -31,23 +55,47 @@ bool readWholeFile(const std::string& path,
                    const std::function<char*(size_t capacity)>& room,
                    size_t* size, std::string* err);
 
-// Makes `path` (a name in the current directory) hold exactly `data`: the
-// bytes go to a new temporary file beside it, created with `mode` (as
-// narrowed by the umask), which is then renamed over `path`. On failure the
-// temporary file is removed and an earlier file at `path` is untouched; the
-// error names `path` ("write pic.vorplex: No space left on device"), as the
-// temporary file is no concern of the user's.
+// Makes the file `path` hold exactly `data`: the bytes go to a new
+// temporary file beside it, which is then renamed over it. When `path` is
+// a symbolic link, the file it points to is the one replaced (the
+// temporary file goes beside that one) and the link stays. A file that
+// exists keeps its permission bits; a new one gets `mode` as narrowed by
+// the umask. On failure the temporary file is removed and an earlier file
+// is untouched; the error names `path` ("write pic.vorplex: No space left
+// on device"), as the temporary file is no concern of the user's.
 bool writeFileAtomically(const std::string& path, std::string_view data,
                          int mode, std::string* err);
 
-// The name of the temporary file beside `path` for the given attempt:
-// hidden, and cut short (never inside a UTF-8 character) so that it fits
-// in a file name of 255 bytes.
+// The name of the temporary file beside `path` for the given attempt: in
+// the same directory, hidden, and cut short (never inside a UTF-8
+// character) so that its last element fits in a file name of 255 bytes.
+//   temporaryName("out/p.jpg", 7, 0) is "out/.p.jpg.tmp7-0"
 std::string temporaryName(const std::string& path, unsigned long processId,
                           int attempt);
 
+// A new empty file in the current directory whose name is "vorplex-",
+// digits and `extension` ("vorplex-4711-0.jpg"): a name that any program
+// takes literally. Created exclusively, so no file is reused; its name goes
+// to `*name` and it is noted as a partial file (below).
+bool createScratchFile(std::string_view extension, std::string* name,
+                       std::string* err);
+
+// A second name for the file `path`: a hard link named as by
+// createScratchFile, or a copy where the file system has no hard links.
+// Noted as a partial file.
+bool linkScratchFile(const std::string& path, std::string_view extension,
+                     std::string* name, std::string* err);
+
 // Deletes the file at `path`; the error reads "remove <path>: <reason>".
 bool removeFile(const std::string& path, std::string* err);
+
+// Files being written that a fatal end must not leave behind: fatal()
+// removes every file noted here and not forgotten since. A note holds a
+// copy of the name, so removing needs no memory (it also runs when memory
+// has run out).
+void notePartialFile(const std::string& path);
+void forgetPartialFile(const std::string& path);
+void removePartialFiles();
 
 // A file created (or truncated) for writing, with its own buffer. Every
 // failure is remembered: the first one is what finish() reports.
@@ -59,7 +107,10 @@ class OutputFile {
   ~OutputFile();
 
   // Creates or truncates `path` with permission bits `mode` (as narrowed
-  // by the umask). Fails with "open <path>: <reason>".
+  // by the umask), and notes it as a partial file until finish() succeeds.
+  // Fails with "open <path>: <reason>"; an existing `path` that is no
+  // regular file (after following symbolic links), a FIFO or a device, is
+  // not opened at all: "open <path>: Not a regular file".
   bool create(const std::string& path, int mode, std::string* err);
 
   // Appends bytes; written out whenever the buffer fills.
@@ -75,7 +126,8 @@ class OutputFile {
   void push_back(char c) { append(&c, 1); }
 
   // Hands every byte to the operating system and closes the file. False
-  // with "write <path>: <reason>" (or "close ...") when any write failed.
+  // with "write <path>: <reason>" (or "close ...") when any write failed;
+  // the file stays noted as partial then, for the caller to remove.
   bool finish(std::string* err);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 
 #include "common/win32.h"
 #else
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -130,12 +132,39 @@ TEST_F(FilesTest, WriteFileAtomicallyTakesNamesOfTheLongestLength) {
 TEST_F(FilesTest, OutputFileReportsTheFirstFailedWrite) {
   std::string err;
 #ifndef _WIN32
-  OutputFile full;
-  ASSERT_TRUE(full.create("/dev/full", 0666, &err)) << err;
-  full.append(std::string(300 * 1024, 'x'));
-  full.append("tail");
-  EXPECT_FALSE(full.finish(&err));
-  EXPECT_EQ("write /dev/full: No space left on device", err);
+  {
+    // A file-size limit cuts the write off past 4 KiB (with SIGXFSZ
+    // ignored, as the programs do, the write fails with EFBIG).
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &old));
+    rlimit cut = old;
+    cut.rlim_cur = 4096;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &cut));
+    OutputFile limited;
+    const bool created = limited.create("big.svg", 0666, &err);
+    limited.append(std::string(300 * 1024, 'x'));
+    limited.append("tail");
+    const bool finished = limited.finish(&err);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_TRUE(created);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ("write big.svg: File too large", err);
+    fs::remove("big.svg");
+  }
+  // A FIFO or a device under the name is not even opened: opening a FIFO
+  // for writing would wait for a reader.
+  ASSERT_EQ(0, ::mkfifo("fifo.svg", 0666));
+  ASSERT_EQ(0, ::symlink("/dev/full", "full.svg"));
+  for (const char* name : {"fifo.svg", "full.svg", "/dev/null"}) {
+    OutputFile device;
+    EXPECT_FALSE(device.create(name, 0666, &err)) << name;
+    EXPECT_EQ(std::string("open ") + name + ": Not a regular file", err);
+  }
+  EXPECT_TRUE(fs::is_fifo("fifo.svg"));
+  fs::remove("fifo.svg");
+  fs::remove("full.svg");
 #endif
 
   // Written as given, also past the buffer, and truncated when created.

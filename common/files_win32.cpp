@@ -41,62 +41,85 @@ bool writeAll(HANDLE file, const char* data, size_t size) {
 
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+constexpr char kNotDiskFile[] = "Not a file on disk but a device";
+
+// A new file named by `nameFor(attempt)`, created exclusively.
+template <typename NameFor>
+HANDLE createExclusively(const NameFor& nameFor, DWORD attributes,
+                         std::string* name) {
+  for (int attempt = 0;; ++attempt) {
+    *name = nameFor(attempt);
+    const HANDLE file = CreateFileW(widen(*name).c_str(), GENERIC_WRITE, 0,
+                                    nullptr, CREATE_NEW, attributes, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS ||
+        attempt == 100)
+      return file;
+  }
+}
+
+std::string scratchName(std::string_view extension, int attempt) {
+  return "vorplex-" + std::to_string(GetCurrentProcessId()) + "-" +
+         std::to_string(attempt) + std::string(extension);
+}
+
 }  // namespace
 
-bool readWholeFile(const std::string& path,
-                   const std::function<char*(size_t capacity)>& room,
-                   size_t* size, std::string* err) {
+void removeFileQuietly(const std::string& path) {
+  DeleteFileW(widen(path).c_str());
+}
+
+InputFile::~InputFile() {
+  if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+bool InputFile::open(const std::string& path, std::string* err) {
+  path_ = path;
   const HANDLE file =
       CreateFileW(widen(path).c_str(), GENERIC_READ, kShare, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return *err = windowsError("open", path, GetLastError()), false;
-  // Read straight into the caller's buffer, sized from the file and grown
-  // when the file turns out longer.
-  LARGE_INTEGER fileSize{};
-  size_t capacity = 64 * 1024;
-  if (GetFileSizeEx(file, &fileSize) && fileSize.QuadPart > 0)
-    capacity = static_cast<size_t>(fileSize.QuadPart) + 1;
-  char* bytes = room(capacity);
-  size_t used = 0;
-  for (;;) {
-    if (used == capacity) {
-      capacity *= 2;
-      bytes = room(capacity);
-    }
-    const DWORD want =
-        static_cast<DWORD>(std::min<size_t>(capacity - used, 1u << 30));
-    DWORD n = 0;
-    if (!ReadFile(file, bytes + used, want, &n, nullptr)) {
-      *err = windowsError("read", path, GetLastError());
-      CloseHandle(file);
-      return false;
-    }
-    if (n == 0) break;
-    used += n;
+  // A device name (AUX, COM1, CON, NUL, ...) opens the device, whose reads
+  // may wait for ever: only a file on disk is read.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return *err = "open " + path + ": " + kNotDiskFile, false;
   }
-  CloseHandle(file);
-  *size = used;
+  handle_ = reinterpret_cast<intptr_t>(file);
   return true;
+}
+
+long long InputFile::read(char* data, size_t size, std::string* err) {
+  const DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+  DWORD n = 0;
+  if (!ReadFile(reinterpret_cast<HANDLE>(handle_), data, want, &n, nullptr)) {
+    *err = windowsError("read", path_, GetLastError());
+    return -1;
+  }
+  return n;
+}
+
+unsigned long long InputFile::sizeHint() const {
+  LARGE_INTEGER fileSize{};
+  if (GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &fileSize) &&
+      fileSize.QuadPart > 0)
+    return static_cast<unsigned long long>(fileSize.QuadPart);
+  return 0;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view data,
                          int mode, std::string* err) {
   // A name beside the target; CREATE_NEW so no other file is reused.
   std::string temp;
-  std::wstring wideTemp;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; file == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = temporaryName(path, GetCurrentProcessId(), attempt);
-    wideTemp = widen(temp);
-    file = CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                       attributesFor(mode), nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      const DWORD code = GetLastError();
-      if (code != ERROR_FILE_EXISTS || attempt == 100)
-        return *err = windowsError("open", path, code), false;
-    }
-  }
+  const HANDLE file = createExclusively(
+      [&](int attempt) {
+        return temporaryName(path, GetCurrentProcessId(), attempt);
+      },
+      attributesFor(mode), &temp);
+  if (file == INVALID_HANDLE_VALUE)
+    return *err = windowsError("open", path, GetLastError()), false;
+  const std::wstring wideTemp = widen(temp);
+  notePartialFile(temp);
   bool ok = writeAll(file, data.data(), data.size());
   if (!ok) *err = windowsError("write", path, GetLastError());
   if (!CloseHandle(file) && ok)
@@ -108,6 +131,44 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
     SetFileAttributesW(wideTemp.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(wideTemp.c_str());
   }
+  forgetPartialFile(temp);
+  return ok;
+}
+
+bool createScratchFile(std::string_view extension, std::string* name,
+                       std::string* err) {
+  const HANDLE file = createExclusively(
+      [&](int attempt) { return scratchName(extension, attempt); },
+      FILE_ATTRIBUTE_NORMAL, name);
+  if (file == INVALID_HANDLE_VALUE)
+    return *err = windowsError("open", *name, GetLastError()), false;
+  CloseHandle(file);
+  notePartialFile(*name);
+  return true;
+}
+
+bool linkScratchFile(const std::string& path, std::string_view extension,
+                     std::string* name, std::string* err) {
+  const std::wstring widePath = widen(path);
+  for (int attempt = 0; attempt <= 100; ++attempt) {
+    *name = scratchName(extension, attempt);
+    if (CreateHardLinkW(widen(*name).c_str(), widePath.c_str(), nullptr)) {
+      notePartialFile(*name);
+      return true;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  // No hard links on this volume (FAT, some shares): a copy serves as well.
+  FileBytes bytes;
+  if (!readWholeFile(path, &bytes, err)) return false;
+  if (!createScratchFile(extension, name, err)) return false;
+  const HANDLE file =
+      CreateFileW(widen(*name).c_str(), GENERIC_WRITE, 0, nullptr,
+                  TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool ok = file != INVALID_HANDLE_VALUE &&
+                  writeAll(file, bytes.bytes.get(), bytes.size);
+  if (!ok) *err = windowsError("write", *name, GetLastError());
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   return ok;
 }
 
@@ -123,8 +184,19 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::create(const std::string& path, int mode, std::string* err) {
   path_ = path;
+  const std::wstring widePath = widen(path);
+  // A device name (AUX, COM1, CON, NUL, ...) is never opened for writing.
+  const HANDLE existing =
+      CreateFileW(widePath.c_str(), 0, kShare | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (existing != INVALID_HANDLE_VALUE) {
+    const DWORD type = GetFileType(existing);
+    CloseHandle(existing);
+    if (type != FILE_TYPE_DISK)
+      return *err = "open " + path + ": " + kNotDiskFile, false;
+  }
   const HANDLE file =
-      CreateFileW(widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShare,
+      CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, kShare,
                   nullptr, CREATE_ALWAYS, attributesFor(mode), nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return *err = windowsError("open", path, GetLastError()), false;
@@ -134,6 +206,7 @@ bool OutputFile::create(const std::string& path, int mode, std::string* err) {
     CloseHandle(file);
     return *err = "open " + path + ": no file descriptor left", false;
   }
+  notePartialFile(path);
   return true;
 }
 
@@ -148,6 +221,7 @@ bool OutputFile::finish(std::string* err) {
     error_ = windowsError("close", path_, GetLastError());
   fd_ = -1;
   if (!error_.empty()) return *err = error_, false;
+  forgetPartialFile(path_);
   return true;
 }
 

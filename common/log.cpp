@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/console.h"
+#include "common/files.h"
 
 namespace vp {
 
@@ -27,6 +28,7 @@ std::string logLine(std::string_view message, std::time_t now) {
 }
 
 void fatal(std::string_view message) {
+  removePartialFiles();
   printErr(logLine(message, std::time(nullptr)));
   std::_Exit(1);
 }

@@ -13,8 +13,9 @@ namespace vp {
 // already ends with a line feed gets no second one.
 std::string logLine(std::string_view message, std::time_t now);
 
-// Flushes standard output, writes logLine(message) for the present time to
-// standard error and ends the process with status 1 at once.
+// Removes the partial files (files.h), flushes standard output, writes
+// logLine(message) for the present time to standard error and ends the
+// process with status 1 at once.
 [[noreturn]] void fatal(std::string_view message);
 
 // Writes `line` and a line feed to standard output, flushes it and ends

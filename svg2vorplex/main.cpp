@@ -3,6 +3,7 @@
 
 #include "common/console.h"
 #include "common/files.h"
+#include "common/limits.h"
 #include "common/log.h"
 #include "common/options.h"
 #include "common/output_name.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv) {
   vp::initConsole();
+  vp::handleSystemLimits(
+      "Out of memory: the system refused to give the run more memory");
   std::string fileFlag;
   bool verbose = false;
   vp::Options options;

@@ -279,17 +279,42 @@ TEST(RendererOutput, FailuresToCreateOrWriteTheSvgAreFatal) {
   }
 #ifndef _WIN32
   {
-    // A full disk: the partial document is removed, no success is claimed.
+    // A FIFO or a device under the SVG's name, directly or through a link:
+    // refused without opening it (a FIFO would block the run for ever) and
+    // left as it was.
+    const struct {
+      const char* what;
+      int (*make)(const std::string& path);
+    } cases[] = {
+        {"FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666); }},
+        {"link to /dev/full",
+         [](const std::string& p) { return ::symlink("/dev/full", p.c_str()); }},
+        {"link to /dev/null",
+         [](const std::string& p) { return ::symlink("/dev/null", p.c_str()); }},
+    };
+    for (const auto& c : cases) {
+      Sandbox box;
+      box.write("p.vorplex", "VPFILE VERSION 2\n");
+      ASSERT_EQ(0, c.make(box.dir() + "/p.svg")) << c.what;
+      const RunResult run = box.run(kExe, {"--file", "p.vorplex", "--nojpg"});
+      EXPECT_EQ(1, run.status) << c.what;
+      EXPECT_EQ("", run.out) << c.what;
+      EXPECT_TRUE(isLogLine(
+          run.err, "Failed to create p.svg: open p.svg: Not a regular file"))
+          << c.what << ": " << run.err;
+      EXPECT_EQ((Names{"p.svg", "p.vorplex"}), box.listing()) << c.what;
+    }
+  }
+  {
+    // A symbolic link to a regular file elsewhere is followed.
     Sandbox box;
     box.write("p.vorplex", "VPFILE VERSION 2\n");
-    ASSERT_EQ(0, ::symlink("/dev/full", (box.dir() + "/p.svg").c_str()));
+    box.mkdir("out");
+    ASSERT_EQ(0, ::symlink("out/t.svg", (box.dir() + "/p.svg").c_str()));
     const RunResult run = box.run(kExe, {"--file", "p.vorplex", "--nojpg"});
-    EXPECT_EQ(1, run.status);
-    EXPECT_EQ("", run.out);
-    EXPECT_TRUE(isLogLine(
-        run.err, "Failed to write p.svg: write p.svg: No space left on device"))
-        << run.err;
-    EXPECT_EQ(Names{"p.vorplex"}, box.listing());
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(box.read("p.svg"), box.read("out/t.svg"));
+    EXPECT_NE(std::string::npos, box.read("out/t.svg").find("</svg>"));
   }
   if (::geteuid() != 0) {  // root may write into a read-only directory
     Sandbox box;

@@ -1,16 +1,6 @@
 #include "vorplex/line_reader.h"
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-#include <cerrno>
 #include <cstring>
-
-#include "common/log.h"
 
 namespace vorplex {
 namespace {
@@ -22,18 +12,8 @@ std::string_view dropCarriageReturn(std::string_view line) {
 
 }  // namespace
 
-LineReader::~LineReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 bool LineReader::open(const std::string& path, std::string* err) {
-#ifdef _WIN32
-  fd_ = ::_open(path.c_str(), _O_RDONLY | _O_BINARY);
-#else
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
-  if (fd_ < 0) return *err = vp::systemError("open", path), false;
-  path_ = path;
+  if (!file_.open(path, err)) return false;
   buffer_.reset(new char[kBufferSize]);
   return true;
 }
@@ -54,18 +34,14 @@ bool LineReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  for (;;) {
-    const auto n = ::read(fd_, buffer_.get() + end_,
-                          static_cast<unsigned>(kBufferSize - end_));
-    if (n > 0) {
-      end_ += static_cast<size_t>(n);
-      return true;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) readError_ = vp::systemError("read", path_);
-    atEnd_ = true;
-    return false;
+  const long long n =
+      file_.read(buffer_.get() + end_, kBufferSize - end_, &readError_);
+  if (n > 0) {
+    end_ += static_cast<size_t>(n);
+    return true;
   }
+  atEnd_ = true;
+  return false;
 }
 
 LineReader::Result LineReader::next(std::string_view* line, std::string* err) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"
+
 namespace vorplex {
 
 class LineReader {
@@ -19,7 +21,7 @@ class LineReader {
   LineReader() = default;
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
-  ~LineReader();
+  ~LineReader() = default;
 
   // Opens the file at `path`; fails with "open <path>: <reason>". The file
   // stays open until the reader is destroyed.
@@ -36,8 +38,7 @@ class LineReader {
  private:
   bool fill();  // reads more input behind the unread bytes
 
-  int fd_ = -1;
-  std::string path_;
+  vp::InputFile file_;
   static constexpr size_t kBufferSize = 1024 * 1024 + kMaxLine;
   std::unique_ptr<char[]> buffer_;  // uncleared: only read bytes are used
   size_t begin_ = 0;  // first unread byte

@@ -2,14 +2,20 @@
 #include <string>
 
 #include "common/console.h"
+#include "common/files.h"
+#include "common/limits.h"
 #include "common/log.h"
 #include "common/options.h"
 #include "vorplex/drawing_reader.h"
+#include "vorplex/process.h"
+#include "vorplex/raster_check.h"
 #include "vorplex/raster_export.h"
 #include "vorplex/svg_writer.h"
 
 int main(int argc, char** argv) {
   vp::initConsole();
+  vp::handleSystemLimits(
+      "Out of memory: the system refused to give the run more memory");
   std::string filepathFlag;
   bool nojpg = false;
   bool nosvg = false;
@@ -39,14 +45,33 @@ int main(int argc, char** argv) {
     vp::fatal(err);
   vp::printOut("Generated " + names.svgName + " successfully\n");
 
-  switch (
-      vorplex::exportRaster(names.svgName, names.jpgName, nojpg, nosvg, &err)) {
-    case vorplex::RasterResult::kNoConverter:
+  if (!nojpg) {
+    const vorplex::Converter converter = vorplex::chooseConverter();
+    if (converter == vorplex::Converter::kNone)
       vp::quit("No rsvg-convert binary found!");
-    case vorplex::RasterResult::kFailed:
-      vp::fatal(err);
-    case vorplex::RasterResult::kDone:
-      break;
+    const std::string name = vorplex::converterName(converter);
+    // With --verbose the converter's own complaint follows the message.
+    std::string converterErrors;
+    const auto conversionFailed = [&](const std::string& why) {
+      vp::fatal("JPG conversion failed with error: " + why + "\n" +
+                vorplex::converterReport(name, converterErrors));
+    };
+    vorplex::ConverterFiles files;
+    if (!files.prepare(converter, names.svgName, names.jpgName, &err))
+      conversionFailed(err);
+    // Flush first: what the run printed so far reaches the user before a
+    // conversion that may take long.
+    vp::flushOut();
+    if (!vorplex::runProgram(name, files.arguments(),
+                             verbose ? &converterErrors : nullptr, &err) ||
+        !vorplex::checkRasterOutput(files.imageName(), names.jpgName, &err))
+      conversionFailed(err);
+    vp::printOut("Generated " + names.jpgName + " successfully.\n");
+  }
+  if (nosvg) {
+    if (!vp::removeFile(names.svgName, &err))
+      vp::fatal("Failed to remove SVG file: " + err);
+    vp::printOut("Removed " + names.svgName + " SVG file\n");
   }
   vp::flushOut();
   return 0;

@@ -33,9 +33,13 @@ bool findProgram(const std::string& name, std::string* path, std::string* err);
 // `name` and then `args`, each reaching the child as one argument: no
 // shell is involved (on Windows the arguments are quoted into the one
 // command line so that the C runtime splits it back into the same list).
-// Standard input, output and error of the child are the null device; it
-// inherits the environment and the current directory. Waits for the child to
-// end, without a time limit.
+// Standard input and output of the child are the null device, and so is its
+// standard error unless `errorOutput` is given: then the child writes it
+// into a pipe of its own, read into `*errorOutput` (its first
+// kMaxErrorOutput bytes) while the child runs; the renderer's own streams
+// are never the child's. The child inherits the environment and the
+// current directory, and signals the renderer ignores are at their
+// defaults again. Waits for the child to end, without a time limit.
 //
 // True when the child ended with status 0. Otherwise false with `*err`:
 //   a lookup that fails now: findProgram's text
@@ -46,7 +50,10 @@ bool findProgram(const std::string& name, std::string* path, std::string* err);
 //
 // Standard output is not flushed here: the caller does that first.
 bool runProgram(const std::string& name, const std::vector<std::string>& args,
-                std::string* err);
+                std::string* errorOutput, std::string* err);
+
+// How much of a child's standard error runProgram keeps.
+inline constexpr size_t kMaxErrorOutput = 64 * 1024;
 
 // The text for a child's exit status: "exit status 3". On Windows a
 // status of 65536 or more is written in hexadecimal ("exit status

@@ -3,13 +3,18 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "common/log.h"
 #include "vorplex/process.h"
+
+#include <algorithm>
 
 extern char** environ;
 
@@ -24,7 +29,8 @@ bool isExecutableFile(const std::string& path) {
 }
 
 // The file actions of the child: the three standard streams on the null
-// device, every other descriptor closed.
+// device, or standard error on `errorPipe` when that is not -1; every other
+// descriptor closed.
 class ChildFiles {
  public:
   ChildFiles() { ok_ = ::posix_spawn_file_actions_init(&actions_) == 0; }
@@ -35,7 +41,7 @@ class ChildFiles {
   ChildFiles& operator=(const ChildFiles&) = delete;
 
   // 0 on success, else the errno value.
-  int setUp() {
+  int setUp(int errorPipe) {
     if (!ok_) return ENOMEM;
     if (int e = ::posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null",
                                                    O_RDONLY, 0))
@@ -43,7 +49,9 @@ class ChildFiles {
     if (int e = ::posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null",
                                                    O_WRONLY, 0))
       return e;
-    if (int e = ::posix_spawn_file_actions_adddup2(&actions_, 1, 2)) return e;
+    if (int e = ::posix_spawn_file_actions_adddup2(
+            &actions_, errorPipe >= 0 ? errorPipe : 1, 2))
+      return e;
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
     // Descriptors opened without close-on-exec (by a library, say) are not
     // the converter's business either.
@@ -58,6 +66,47 @@ class ChildFiles {
   posix_spawn_file_actions_t actions_;
   bool ok_ = false;
 };
+
+// The child's attributes: the signals this process ignores for its own
+// sake (a file-size limit raises SIGXFSZ) back at their defaults.
+class ChildAttributes {
+ public:
+  ChildAttributes() { ok_ = ::posix_spawnattr_init(&attributes_) == 0; }
+  ~ChildAttributes() {
+    if (ok_) ::posix_spawnattr_destroy(&attributes_);
+  }
+  ChildAttributes(const ChildAttributes&) = delete;
+  ChildAttributes& operator=(const ChildAttributes&) = delete;
+
+  // 0 on success, else the errno value.
+  int setUp() {
+    if (!ok_) return ENOMEM;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    if (int e = ::posix_spawnattr_setsigdefault(&attributes_, &defaults))
+      return e;
+    return ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  bool ok_ = false;
+};
+
+// Reads `fd` to its end into `*text`, keeping the first kMaxErrorOutput
+// bytes; what follows is read and dropped, so the child never blocks.
+void readAll(int fd, std::string* text) {
+  char piece[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, piece, sizeof piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    const size_t room = kMaxErrorOutput - std::min(kMaxErrorOutput, text->size());
+    text->append(piece, std::min(room, static_cast<size_t>(n)));
+  }
+}
 
 }  // namespace
 
@@ -88,7 +137,7 @@ bool findProgram(const std::string& name, std::string* path, std::string* err) {
 }
 
 bool runProgram(const std::string& name, const std::vector<std::string>& args,
-                std::string* err) {
+                std::string* errorOutput, std::string* err) {
   std::string path;
   if (!findProgram(name, &path, err)) return false;
 
@@ -99,12 +148,22 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  int errorPipe[2] = {-1, -1};
+  if (errorOutput != nullptr && ::pipe2(errorPipe, O_CLOEXEC) != 0) {
+    *err = vp::systemError("start", path);
+    return false;
+  }
   ChildFiles files;
+  ChildAttributes attributes;
   pid_t pid = -1;
-  int error = files.setUp();
+  int error = files.setUp(errorPipe[1]);
+  if (error == 0) error = attributes.setUp();
   if (error == 0)
-    error = ::posix_spawn(&pid, path.c_str(), files.get(), nullptr, argv.data(),
-                          environ);
+    error = ::posix_spawn(&pid, path.c_str(), files.get(), attributes.get(),
+                          argv.data(), environ);
+  if (errorPipe[1] >= 0) ::close(errorPipe[1]);
+  if (error == 0 && errorPipe[0] >= 0) readAll(errorPipe[0], errorOutput);
+  if (errorPipe[0] >= 0) ::close(errorPipe[0]);
   if (error != 0) {
     *err = vp::systemError("start", path, error);
     return false;

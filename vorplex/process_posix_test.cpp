@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,7 +114,8 @@ TEST_F(ProcessTest, RunProgramPassesEachArgumentWhole) {
   ::setenv("VP_PROCESS_TEST", "a value", 1);
   std::string err;
   ASSERT_TRUE(runProgram(
-      "tool", {"-o", "my plan.jpg", "it's \"x\"", "*", "$HOME", ""}, &err))
+      "tool", {"-o", "my plan.jpg", "it's \"x\"", "*", "$HOME", ""}, nullptr,
+      &err))
       << err;
   ::unsetenv("VP_PROCESS_TEST");
   EXPECT_EQ(abs("bin/tool") + "\n-o\nmy plan.jpg\nit's \"x\"\n*\n$HOME\n\n",
@@ -132,11 +135,44 @@ TEST_F(ProcessTest, ChildHasTheNullDeviceAndNoOtherDescriptors) {
   const int leaked = ::open(".", O_RDONLY);
   ASSERT_GE(leaked, 3);
   std::string err;
-  EXPECT_TRUE(runProgram("tool", {}, &err)) << err;
+  EXPECT_TRUE(runProgram("tool", {}, nullptr, &err)) << err;
   ::close(leaked);
   EXPECT_EQ("/dev/null\n/dev/null\n/dev/null\n", slurp("fds.txt"));
   // 0, 1, 2 and the descriptor ls itself reads the directory with.
   EXPECT_EQ("0\n1\n2\n3\n", slurp("open.txt"));
+}
+
+// Asked for, standard error comes back through a pipe of the child's own:
+// standard output still goes nowhere, no other descriptor is passed on, and
+// output beyond the limit is read (the child never blocks) but not kept.
+TEST_F(ProcessTest, RunProgramCapturesStandardErrorWhenAsked) {
+  script("tool",
+         "ls /proc/self/fd > open.txt\n"
+         "echo out; echo 'line one' >&2; echo 'line two' >&2\n"
+         "head -c 200000 /dev/zero | tr '\\0' x >&2\n"
+         "exit 4\n");
+  ::setenv("PATH", abs("bin").c_str(), 1);
+  std::string output, err;
+  EXPECT_FALSE(runProgram("tool", {}, &output, &err));
+  EXPECT_EQ("exit status 4", err);
+  EXPECT_EQ(kMaxErrorOutput, output.size());
+  EXPECT_EQ("line one\nline two\nxxx", output.substr(0, 21));
+  EXPECT_EQ("0\n1\n2\n3\n", slurp("open.txt"));
+}
+
+// The renderer ignores SIGXFSZ for itself; its child gets the default back,
+// so a converter under a file-size limit ends as it would on its own.
+TEST_F(ProcessTest, ChildGetsTheDefaultForSignalsTheRendererIgnores) {
+  script("tool", "grep SigIgn /proc/self/status > ignored.txt\n");
+  ::setenv("PATH", abs("bin").c_str(), 1);
+  const auto old = std::signal(SIGXFSZ, SIG_IGN);
+  std::string err;
+  EXPECT_TRUE(runProgram("tool", {}, nullptr, &err)) << err;
+  std::signal(SIGXFSZ, old);
+  const std::string line = slurp("ignored.txt");
+  ASSERT_EQ(0u, line.find("SigIgn:")) << line;
+  const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+  EXPECT_EQ(0u, mask & (1ull << (SIGXFSZ - 1))) << line;
 }
 
 TEST_F(ProcessTest, RunProgramReportsHowTheChildEnded) {
@@ -159,7 +195,7 @@ TEST_F(ProcessTest, RunProgramReportsHowTheChildEnded) {
   };
   for (const auto& c : cases) {
     std::string err;
-    EXPECT_FALSE(runProgram(c.name, {}, &err)) << c.name;
+    EXPECT_FALSE(runProgram(c.name, {}, nullptr, &err)) << c.name;
     EXPECT_EQ(c.err, err) << c.name;
   }
 }

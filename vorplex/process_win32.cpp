@@ -199,7 +199,7 @@ bool findProgram(const std::string& name, std::string* path, std::string* err) {
 }
 
 bool runProgram(const std::string& name, const std::vector<std::string>& args,
-                std::string* err) {
+                std::string* errorOutput, std::string* err) {
   std::string path;
   if (!findProgram(name, &path, err)) return false;
   const std::wstring widePath = widen(path);
@@ -242,8 +242,19 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
     *err = vp::windowsError("open", "NUL", GetLastError());
     return false;
   }
-  // Only the two null handles are inherited, nothing else of this process.
-  HANDLE inherited[2] = {null.in(), null.out()};
+  // Standard error into a pipe of the child's own when it is wanted.
+  HANDLE errorRead = INVALID_HANDLE_VALUE, errorWrite = INVALID_HANDLE_VALUE;
+  if (errorOutput != nullptr) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(&errorRead, &errorWrite, &inherit, 0)) {
+      *err = "start " + path + ": " + vp::windowsErrorText(GetLastError());
+      return false;
+    }
+    SetHandleInformation(errorRead, HANDLE_FLAG_INHERIT, 0);
+  }
+  const HANDLE childError = errorOutput ? errorWrite : null.out();
+  // Only these handles are inherited, nothing else of this process.
+  HANDLE inherited[3] = {null.in(), null.out(), childError};
   SIZE_T size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
   std::vector<char> listBuffer(size);
@@ -254,11 +265,13 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
   startup.StartupInfo.hStdInput = null.in();
   startup.StartupInfo.hStdOutput = null.out();
-  startup.StartupInfo.hStdError = null.out();
+  startup.StartupInfo.hStdError = childError;
   DWORD flags = 0;
   if (InitializeProcThreadAttributeList(list, 1, 0, &size)) {
     if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                  inherited, sizeof inherited, nullptr,
+                                  inherited,
+                                  (errorOutput ? 3 : 2) * sizeof(HANDLE),
+                                  nullptr,
                                   nullptr)) {
       startup.lpAttributeList = list;
       flags |= EXTENDED_STARTUPINFO_PRESENT;
@@ -270,6 +283,20 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
                      flags, nullptr, nullptr, &startup.StartupInfo, &process);
   const DWORD startError = GetLastError();
   if (startup.lpAttributeList) DeleteProcThreadAttributeList(list);
+  if (errorWrite != INVALID_HANDLE_VALUE) CloseHandle(errorWrite);
+  if (errorRead != INVALID_HANDLE_VALUE) {
+    // Read to the end, keeping the first kMaxErrorOutput bytes, so that the
+    // child never blocks on a full pipe.
+    char piece[4096];
+    DWORD n = 0;
+    while (started && ReadFile(errorRead, piece, sizeof piece, &n, nullptr) &&
+           n > 0) {
+      const size_t room =
+          kMaxErrorOutput - std::min(kMaxErrorOutput, errorOutput->size());
+      errorOutput->append(piece, std::min<size_t>(room, n));
+    }
+    CloseHandle(errorRead);
+  }
   if (!started) {
     *err = "start " + path + ": " + vp::windowsErrorText(startError, path);
     return false;

@@ -199,7 +199,7 @@ TEST_F(ProcessTest, RunProgramPassesEachArgumentWhole) {
       "",           "a\\b c\\",
       "*",          "pl\xC3\xA4n \xE2\x82\xAC"};
   std::string err;
-  ASSERT_TRUE(runProgram("tool", args, &err)) << err;
+  ASSERT_TRUE(runProgram("tool", args, nullptr, &err)) << err;
   std::string expected = "tool\n";
   for (const auto& arg : args) expected += arg + "\n";
   EXPECT_EQ(expected, slurp("args.txt"));
@@ -222,16 +222,16 @@ TEST_F(ProcessTest, RunProgramReportsHowTheChildEnded) {
   for (const auto& c : cases) {
     setVariable("VP_PROCESS_STATUS", c.status);
     std::string err;
-    EXPECT_FALSE(runProgram("child", {}, &err)) << c.status;
+    EXPECT_FALSE(runProgram("child", {}, nullptr, &err)) << c.status;
     EXPECT_EQ(c.err, err) << c.status;
   }
   std::string err;
-  EXPECT_FALSE(runProgram("garbage", {}, &err));
+  EXPECT_FALSE(runProgram("garbage", {}, nullptr, &err));
   const std::string start = "start " + abs("bin\\garbage.exe") + ": ";
   EXPECT_EQ(start, err.substr(0, start.size())) << err;
   EXPECT_GT(err.size(), start.size()) << err;
   EXPECT_EQ(std::string::npos, err.find("%1")) << err;
-  EXPECT_FALSE(runProgram("missing", {}, &err));
+  EXPECT_FALSE(runProgram("missing", {}, nullptr, &err));
   EXPECT_EQ("find missing: not found on PATH", err);
 }
 
@@ -239,13 +239,13 @@ TEST_F(ProcessTest, RunProgramStartsBatchFilesOnlyWithPlainArguments) {
   put("bin/fake.bat", "@echo %~1> ran.txt\r\n@exit /b 4\r\n");
   setVariable("PATH", abs("bin"));
   std::string err;
-  EXPECT_FALSE(runProgram("fake", {"my plan (1).svg", "x.jpg"}, &err));
+  EXPECT_FALSE(runProgram("fake", {"my plan (1).svg", "x.jpg"}, nullptr, &err));
   EXPECT_EQ("exit status 4", err);
   EXPECT_EQ("my plan (1).svg\r\n", slurp("ran.txt"));
   fs::remove("ran.txt");
   for (const char* arg : {"a&b.svg", "50%.svg", "x|y", "a^b", "say\"hi\"",
                           "wow!.svg", "<in", "out>"}) {
-    EXPECT_FALSE(runProgram("fake", {"-o", arg}, &err)) << arg;
+    EXPECT_FALSE(runProgram("fake", {"-o", arg}, nullptr, &err)) << arg;
     EXPECT_EQ("start " + abs("bin\\fake.bat") +
                   ": cannot pass the argument \"" + arg +
                   "\" safely to a batch file",

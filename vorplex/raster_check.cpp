@@ -145,12 +145,16 @@ bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
   return true;
 }
 
-bool checkRasterOutput(const std::string& jpgName, std::string* err) {
+bool checkRasterOutput(const std::string& imageName,
+                       const std::string& jpgName, std::string* err) {
   vp::FileBytes file;
-  if (!vp::readWholeFile(jpgName, &file, err)) return false;
+  if (!vp::readWholeFile(imageName, &file, err)) return false;
   const std::string_view data = file.view();
   if (data.empty()) return *err = jpgName + " is empty", false;
-  if (startsWith(data, kJpegMagic, sizeof kJpegMagic)) return true;
+  if (startsWith(data, kJpegMagic, sizeof kJpegMagic)) {
+    if (imageName == jpgName) return true;
+    return vp::writeFileAtomically(jpgName, data, 0666, err);
+  }
   if (!startsWith(data, kPngMagic, sizeof kPngMagic)) {
     *err = jpgName + " holds neither JPEG nor PNG data (it starts " +
            firstBytes(data) + ")";

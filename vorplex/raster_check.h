@@ -9,15 +9,21 @@
 
 namespace vorplex {
 
-// Looks at the file `jpgName` after its converter reported success.
-//   JPEG data (starting FF D8 FF): left untouched; true.
-//   PNG data: replaced by pngToJpeg's result through a temporary file
-//     renamed over `jpgName` (permission bits 0666 as narrowed by the
-//     umask); true. When that fails the PNG stays as it was.
+// Looks at the file `imageName` a converter wrote after it reported
+// success, and leaves a JPEG under `jpgName` (the same file, or the
+// converter's scratch file: ConverterFiles).
+//   JPEG data (starting FF D8 FF): left untouched when `imageName` is
+//     `jpgName`, else written to `jpgName`; true.
+//   PNG data: pngToJpeg's result written to `jpgName`; true.
 //   Anything else: false, with `*err` saying what was found:
 //     "open plan.jpg: No such file or directory", "plan.jpg is empty",
 //     "plan.jpg holds neither JPEG nor PNG data (it starts 47 49 46 38)".
-bool checkRasterOutput(const std::string& jpgName, std::string* err);
+// Writing goes through writeFileAtomically: a temporary file renamed over
+// the JPG, or over the file it links to, keeping the permission bits of a
+// file that was there (0666 as narrowed by the umask for a new one). When
+// that fails, the file under `jpgName` stays as it was.
+bool checkRasterOutput(const std::string& imageName,
+                       const std::string& jpgName, std::string* err);
 
 // Decodes the PNG image `png` and encodes it as a baseline JPEG of the same
 // size at quality 90 into `*jpeg`, transparent parts composed onto white.

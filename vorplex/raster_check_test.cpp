@@ -104,20 +104,62 @@ TEST_F(RasterCheckTest, KeepsJpegDataAsItIs) {
   const std::string jpeg = "\xFF\xD8\xFF\xE0 whatever follows";
   put("plan.jpg", jpeg);
   std::string err;
-  EXPECT_TRUE(checkRasterOutput("plan.jpg", &err)) << err;
+  EXPECT_TRUE(checkRasterOutput("plan.jpg", "plan.jpg", &err)) << err;
   EXPECT_EQ(jpeg, slurp("plan.jpg"));
 }
 
 TEST_F(RasterCheckTest, ReplacesPngDataWithAJpeg) {
   put("my plan.jpg", threeBlockPng());
   std::string err;
-  ASSERT_TRUE(checkRasterOutput("my plan.jpg", &err)) << err;
+  ASSERT_TRUE(checkRasterOutput("my plan.jpg", "my plan.jpg", &err)) << err;
   vptest::JpegImage image;
   ASSERT_TRUE(vptest::decodeJpeg(slurp("my plan.jpg"), &image, &err)) << err;
   EXPECT_EQ(48, image.width);
   EXPECT_EQ(16, image.height);
   EXPECT_EQ(std::vector<std::string>{"my plan.jpg"}, listing());
 }
+
+// A converter that wrote into a scratch file: the image ends up under the
+// JPG's name, JPEG data byte for byte, PNG data re-encoded.
+TEST_F(RasterCheckTest, PutsAScratchFilesImageUnderTheJpgName) {
+  const std::string jpeg = "\xFF\xD8\xFF\xE0 whatever follows";
+  for (const std::string& data : {jpeg, threeBlockPng()}) {
+    put("vorplex-1-0.jpg", data);
+    std::string err;
+    ASSERT_TRUE(checkRasterOutput("vorplex-1-0.jpg", "a*b.jpg", &err)) << err;
+    const std::string written = slurp("a*b.jpg");
+    if (data == jpeg) {
+      EXPECT_EQ(jpeg, written);
+    } else {
+      vptest::JpegImage image;
+      EXPECT_TRUE(vptest::decodeJpeg(written, &image, &err)) << err;
+    }
+    // The scratch file is the converter run's to remove.
+    EXPECT_EQ(data, slurp("vorplex-1-0.jpg"));
+    fs::remove("a*b.jpg");
+  }
+}
+
+#ifndef _WIN32
+// The JPG's name links elsewhere: the file linked to gets the JPEG, the
+// link stays a link, and a private file stays private.
+TEST_F(RasterCheckTest, ReplacesTheFileAJpgLinkPointsTo) {
+  fs::create_directory("out");
+  put("out/target.jpg", threeBlockPng());
+  fs::permissions("out/target.jpg", fs::perms(0600));
+  fs::create_symlink("out/target.jpg", "plan.jpg");
+  std::string err;
+  ASSERT_TRUE(checkRasterOutput("plan.jpg", "plan.jpg", &err)) << err;
+  EXPECT_TRUE(fs::is_symlink("plan.jpg"));
+  vptest::JpegImage image;
+  EXPECT_TRUE(vptest::decodeJpeg(slurp("out/target.jpg"), &image, &err)) << err;
+  EXPECT_EQ(fs::perms(0600),
+            fs::status("out/target.jpg").permissions() & fs::perms::all);
+  EXPECT_EQ(std::vector<std::string>({"out", "plan.jpg"}), listing());
+  EXPECT_EQ(1, std::distance(fs::directory_iterator("out"),
+                             fs::directory_iterator()));
+}
+#endif
 
 TEST_F(RasterCheckTest, SaysWhatWasFoundInsteadOfAnImage) {
   const std::string png = threeBlockPng();
@@ -142,7 +184,7 @@ TEST_F(RasterCheckTest, SaysWhatWasFoundInsteadOfAnImage) {
     const std::string data = c.data ? std::string(c.data, c.size) : "";
     if (c.data) put("plan.jpg", data);
     std::string err;
-    EXPECT_FALSE(checkRasterOutput("plan.jpg", &err)) << c.err;
+    EXPECT_FALSE(checkRasterOutput("plan.jpg", "plan.jpg", &err)) << c.err;
     EXPECT_EQ(c.err, err.substr(0, c.err.size())) << err;
     // What the converter left stays as it was.
     if (c.data) {

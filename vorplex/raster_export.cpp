@@ -1,9 +1,7 @@
 #include "vorplex/raster_export.h"
 
-#include "common/console.h"
 #include "common/files.h"
 #include "vorplex/process.h"
-#include "vorplex/raster_check.h"
 
 namespace vorplex {
 namespace {
@@ -26,6 +24,7 @@ Converter chooseConverter(
     const std::function<bool(const std::string&)>& check) {
   if (check("rsvg-convert")) return Converter::kRsvgConvert;
   if (check("convert")) return Converter::kConvert;
+  if (check("magick")) return Converter::kMagick;
   return Converter::kNone;
 }
 
@@ -35,67 +34,66 @@ std::string converterName(Converter converter) {
       return "rsvg-convert";
     case Converter::kConvert:
       return "convert";
+    case Converter::kMagick:
+      return "magick";
     case Converter::kNone:
       break;
   }
   return "";
 }
 
+bool isPlainName(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i)
+    if (!isPlainNameCharacter(name[i], i == 0)) return false;
+  return !name.empty();
+}
+
 std::string fileArgument(std::string_view name) {
-  bool plain = !name.empty();
-  for (size_t i = 0; i < name.size() && plain; ++i)
-    plain = isPlainNameCharacter(name[i], i == 0);
-  if (plain) return std::string(name);
+  if (isPlainName(name)) return std::string(name);
   return "./" + std::string(name);
 }
 
-std::vector<std::string> converterArguments(Converter converter,
-                                            std::string_view svgName,
-                                            std::string_view jpgName) {
-  switch (converter) {
-    case Converter::kRsvgConvert:
-      return {"-o", fileArgument(jpgName), fileArgument(svgName)};
-    case Converter::kConvert: {
-      std::string output;
-      for (const char c : fileArgument(jpgName)) {
-        output.push_back(c);
-        if (c == '%') output.push_back('%');
-      }
-      return {fileArgument(svgName), output};
-    }
-    case Converter::kNone:
-      break;
+ConverterFiles::~ConverterFiles() {
+  std::string ignored;
+  for (const std::string& name : scratch_) {
+    vp::removeFile(name, &ignored);
+    vp::forgetPartialFile(name);
   }
-  return {};
 }
 
-RasterResult exportRaster(const std::string& svgName,
-                          const std::string& jpgName, bool nojpg, bool nosvg,
-                          std::string* err) {
-  if (!nojpg) {
-    const Converter converter = chooseConverter();
-    if (converter == Converter::kNone) return RasterResult::kNoConverter;
-    // Flush first: what the run printed so far reaches the user before a
-    // conversion that may take long.
-    vp::flushOut();
-    std::string why;
-    if (!runProgram(converterName(converter),
-                    converterArguments(converter, svgName, jpgName), &why) ||
-        !checkRasterOutput(jpgName, &why)) {
-      *err = "JPG conversion failed with error: " + why;
-      return RasterResult::kFailed;
-    }
-    vp::printOut("Generated " + jpgName + " successfully.\n");
+bool ConverterFiles::prepare(Converter converter, const std::string& svgName,
+                             const std::string& jpgName, std::string* err) {
+  if (converter == Converter::kRsvgConvert) {
+    imageName_ = jpgName;
+    arguments_ = {"-o", fileArgument(jpgName), fileArgument(svgName)};
+    return true;
   }
-  if (nosvg) {
-    std::string why;
-    if (!vp::removeFile(svgName, &why)) {
-      *err = "Failed to remove SVG file: " + why;
-      return RasterResult::kFailed;
-    }
-    vp::printOut("Removed " + svgName + " SVG file\n");
+  std::string input = svgName;
+  if (!isPlainName(svgName)) {
+    if (!vp::linkScratchFile(svgName, ".svg", &input, err)) return false;
+    scratch_.push_back(input);
   }
-  return RasterResult::kDone;
+  imageName_ = jpgName;
+  if (!isPlainName(jpgName)) {
+    if (!vp::createScratchFile(".jpg", &imageName_, err)) return false;
+    scratch_.push_back(imageName_);
+  }
+  arguments_ = {input, imageName_};
+  return true;
+}
+
+std::string converterReport(std::string_view name,
+                            std::string_view errorOutput) {
+  std::string report;
+  while (!errorOutput.empty()) {
+    const size_t end = errorOutput.find('\n');
+    std::string_view line = errorOutput.substr(0, end);
+    errorOutput.remove_prefix(end == std::string_view::npos ? errorOutput.size()
+                                                            : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    report.append(name).append(": ").append(line).push_back('\n');
+  }
+  return report;
 }
 
 }  // namespace vorplex

@@ -1,6 +1,6 @@
-// The end of a renderer run: the JPG made from the finished SVG by an
-// outside converter (rsvg-convert, else convert), checked, and the SVG
-// removed afterwards when asked.
+// The converters that make the JPG from the finished SVG (rsvg-convert,
+// else convert, else magick): which one is there, and the names it gets so
+// that it reads the SVG and writes the image and touches no other file.
 #ifndef VORPLEX_VORPLEX_RASTER_EXPORT_H_
 #define VORPLEX_VORPLEX_RASTER_EXPORT_H_
 
@@ -18,61 +18,71 @@ bool checkCommand(const std::string& name);
 
 // The converters, in order of preference.
 enum class Converter {
-  kNone,         // neither was found
+  kNone,         // none was found
   kRsvgConvert,  // rsvg-convert -o <jpg> <svg>
-  kConvert,      // convert <svg> <jpg>
+  kConvert,      // convert <svg> <jpg> (ImageMagick 6)
+  kMagick,       // magick <svg> <jpg> (ImageMagick 7)
 };
 
-// rsvg-convert when `check` finds it, else convert when `check` finds that
-// (asked only then), else kNone. Runs nothing.
+// The first of rsvg-convert, convert and magick that `check` finds, each
+// asked only when the ones before it are missing; kNone when none is.
+// Runs nothing.
 Converter chooseConverter(
     const std::function<bool(const std::string&)>& check = checkCommand);
 
-// "rsvg-convert" or "convert"; empty for kNone.
+// "rsvg-convert", "convert" or "magick"; empty for kNone.
 std::string converterName(Converter converter);
 
-// `name`, a file in the current directory, written so that a converter
-// reads it as exactly that file. Plain names (ASCII letters, digits and
-// blanks, with . _ - ( ) anywhere but first) pass unchanged; any other name
-// gets "./" in front, so that no converter takes it for an option ("-",
-// "+"), a format or URI prefix ("png:", "file:"), a file list ("@") or a
-// home directory ("~").
+// True for a name that every converter takes literally: ASCII letters,
+// digits and blanks, with . _ - ( ) anywhere but first; never empty.
+bool isPlainName(std::string_view name);
+
+// `name`, a file in the current directory, written so that rsvg-convert
+// reads it as exactly that file: a plain name unchanged, any other with
+// "./" in front, so that it is never taken for an option ("-x.svg").
 //   fileArgument("my plan.svg") is "my plan.svg";
 //   fileArgument("-x.svg") is "./-x.svg"
 std::string fileArgument(std::string_view name);
 
-// The arguments behind the program name, each file name as fileArgument
-// writes it:
-//   kRsvgConvert: "-o", jpgName, svgName
-//   kConvert: svgName, jpgName, with each "%" of jpgName doubled, since
-//     convert reads "%d" and the like in an output name as a frame
-//     number; "%%" stands for one "%".
-// Empty for kNone.
-std::vector<std::string> converterArguments(Converter converter,
-                                            std::string_view svgName,
-                                            std::string_view jpgName);
+// The files of one converter run. rsvg-convert gets the SVG's and the
+// JPG's own names (fileArgument). ImageMagick reads glob patterns, frame
+// lists ("a[1]"), format prefixes ("png:") and "%d" templates in every
+// name it is given, with "./" in front too, so it gets a name only when
+// that is plain; otherwise it reads a second name of the SVG and writes its
+// image to a new file, both named like "vorplex-4711-0.svg" in the current
+// directory, and checkRasterOutput later puts the image under the JPG's
+// name. Scratch files are removed when the object goes, and by a fatal end.
+class ConverterFiles {
+ public:
+  ConverterFiles() = default;
+  ConverterFiles(const ConverterFiles&) = delete;
+  ConverterFiles& operator=(const ConverterFiles&) = delete;
+  ~ConverterFiles();
 
-enum class RasterResult {
-  kDone,         // everything asked for is done; the run may end with 0
-  kNoConverter,  // neither converter was found; the SVG is still there
-  kFailed,       // `*err` holds the whole message for the fatal log line
+  // Chooses the names for `converter` and makes the scratch files it
+  // needs. False with the reason when one cannot be made.
+  bool prepare(Converter converter, const std::string& svgName,
+               const std::string& jpgName, std::string* err);
+
+  // The arguments behind the program name:
+  //   rsvg-convert: "-o", <jpg>, <svg>
+  //   convert, magick: <svg>, <jpg>
+  const std::vector<std::string>& arguments() const { return arguments_; }
+  // The file the converter writes its image into: the JPG, or a scratch file.
+  const std::string& imageName() const { return imageName_; }
+
+ private:
+  std::vector<std::string> arguments_;
+  std::string imageName_;
+  std::vector<std::string> scratch_;
 };
 
-// The step after the SVG document `svgName` is complete on disk and
-// announced. Unless `nojpg`, chooses a converter, runs it and checks the
-// file `jpgName` it wrote (checkRasterOutput), then prints "Generated
-// <jpgName> successfully."; with `nojpg` nothing is looked up. Then, with
-// `nosvg`, removes `svgName` and prints "Removed <svgName> SVG file".
-//
-// Stops at the first failure, with the SVG still on disk:
-//   kNoConverter: nothing printed
-//   kFailed: "JPG conversion failed with error: exit status 3" (or the
-//     start failure, or what checkRasterOutput found), or "Failed to
-//     remove SVG file: remove plan.svg: <reason>"
-// Never ends the process; the caller does, with status 1.
-RasterResult exportRaster(const std::string& svgName,
-                          const std::string& jpgName, bool nojpg, bool nosvg,
-                          std::string* err);
+// A converter's standard error for the log, each line with the program's
+// name in front and a line feed behind; empty for empty output.
+//   converterReport("convert", "no decode delegate\n") is
+//   "convert: no decode delegate\n"
+std::string converterReport(std::string_view name,
+                            std::string_view errorOutput);
 
 }  // namespace vorplex
 

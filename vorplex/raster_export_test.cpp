@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+
+#include "tests/temp_dir.h"
 
 namespace vorplex {
 namespace {
 
+namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
 TEST(FileArgument, PrefixesEveryNameThatIsNotPlain) {
@@ -35,7 +42,30 @@ TEST(FileArgument, PrefixesEveryNameThatIsNotPlain) {
   for (const auto& c : cases) EXPECT_EQ(c.argument, fileArgument(c.name));
 }
 
-TEST(ConverterArguments, FollowsEachConvertersOrder) {
+// ConverterFiles makes its scratch files in the current directory: each
+// case runs in a fresh one.
+class ConverterFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = vptest::makeTempDir("vorplex-converter-files");
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static std::vector<std::string> listing() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path old_, dir_;
+};
+
+TEST_F(ConverterFilesTest, HandsPlainNamesOverAsTheyAre) {
   const struct {
     Converter converter;
     const char* base;
@@ -43,22 +73,75 @@ TEST(ConverterArguments, FollowsEachConvertersOrder) {
   } cases[] = {
       {Converter::kRsvgConvert, "plan", {"-o", "plan.jpg", "plan.svg"}},
       {Converter::kConvert, "plan", {"plan.svg", "plan.jpg"}},
+      {Converter::kMagick, "plan", {"plan.svg", "plan.jpg"}},
       {Converter::kRsvgConvert,
        "my plan",
        {"-o", "my plan.jpg", "my plan.svg"}},
+      {Converter::kConvert, "my plan (2)", {"my plan (2).svg", "my plan (2).jpg"}},
+      // rsvg-convert takes any name literally behind "./".
       {Converter::kRsvgConvert, "-x", {"-o", "./-x.jpg", "./-x.svg"}},
-      {Converter::kConvert, "-x", {"./-x.svg", "./-x.jpg"}},
-      // Only convert's output name reads "%" as a template.
-      {Converter::kRsvgConvert, "a%d%", {"-o", "./a%d%.jpg", "./a%d%.svg"}},
-      {Converter::kConvert, "a%d%", {"./a%d%.svg", "./a%%d%%.jpg"}},
-      {Converter::kNone, "plan", {}},
+      {Converter::kRsvgConvert, "a%d*", {"-o", "./a%d*.jpg", "./a%d*.svg"}},
+      {Converter::kRsvgConvert, "", {"-o", "./.jpg", "./.svg"}},
   };
   for (const auto& c : cases) {
     const std::string base = c.base;
-    EXPECT_EQ(c.args,
-              converterArguments(c.converter, base + ".svg", base + ".jpg"))
+    ConverterFiles files;
+    std::string err;
+    ASSERT_TRUE(files.prepare(c.converter, base + ".svg", base + ".jpg", &err))
+        << err;
+    EXPECT_EQ(c.args, files.arguments())
         << converterName(c.converter) << " " << base;
+    EXPECT_EQ(base + ".jpg", files.imageName());
+    EXPECT_EQ(std::vector<std::string>{}, listing()) << base;
   }
+}
+
+// ImageMagick reads patterns into every name, "./" or not: a name that is
+// not plain reaches it only as a scratch name that means nothing else.
+TEST_F(ConverterFilesTest, GivesImageMagickScratchNamesForAnyOtherName) {
+  const std::regex scratch(R"(vorplex-\d+-\d+\.(svg|jpg))");
+  for (const Converter converter : {Converter::kConvert, Converter::kMagick}) {
+    for (const std::string base :
+         {"a*b", "a?b", "a[xy]", "a{x,y}", "-x", "png:x", "x%d", "@list", "",
+          "caf\xC3\xA9"}) {
+      const std::string shown = converterName(converter) + " [" + base + "]";
+      std::ofstream(base + ".svg") << "<svg/>";
+      {
+        ConverterFiles files;
+        std::string err;
+        ASSERT_TRUE(files.prepare(converter, base + ".svg", base + ".jpg", &err))
+            << shown << ": " << err;
+        ASSERT_EQ(2u, files.arguments().size()) << shown;
+        const std::string& input = files.arguments()[0];
+        EXPECT_TRUE(std::regex_match(input, scratch)) << shown << ": " << input;
+        EXPECT_TRUE(std::regex_match(files.arguments()[1], scratch)) << shown;
+        EXPECT_EQ(files.arguments()[1], files.imageName()) << shown;
+        // The second name is the SVG itself; the image file is new and empty.
+        std::ifstream in(input);
+        EXPECT_EQ("<svg/>", std::string(std::istreambuf_iterator<char>(in), {}))
+            << shown;
+        EXPECT_EQ(0u, fs::file_size(files.imageName())) << shown;
+        EXPECT_EQ(3u, listing().size()) << shown;
+      }
+      // Gone with the object; the SVG stays.
+      EXPECT_EQ(std::vector<std::string>{base + ".svg"}, listing()) << shown;
+      fs::remove(base + ".svg");
+    }
+  }
+}
+
+TEST(ConverterReport, PrefixesEveryLineWithTheConvertersName) {
+  const struct {
+    const char* output;
+    const char* report;
+  } cases[] = {
+      {"", ""},
+      {"no decode delegate\n", "convert: no decode delegate\n"},
+      {"one\r\ntwo", "convert: one\nconvert: two\n"},
+      {"\n\nend\n", "convert: \nconvert: \nconvert: end\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.report, converterReport("convert", c.output)) << c.output;
 }
 
 TEST(ChooseConverter, PrefersRsvgConvertAndLooksUpNoMoreThanNeeded) {
@@ -69,8 +152,9 @@ TEST(ChooseConverter, PrefersRsvgConvertAndLooksUpNoMoreThanNeeded) {
   } cases[] = {
       {{"rsvg-convert", "convert"}, Converter::kRsvgConvert, {"rsvg-convert"}},
       {{"rsvg-convert"}, Converter::kRsvgConvert, {"rsvg-convert"}},
-      {{"convert"}, Converter::kConvert, {"rsvg-convert", "convert"}},
-      {{}, Converter::kNone, {"rsvg-convert", "convert"}},
+      {{"convert", "magick"}, Converter::kConvert, {"rsvg-convert", "convert"}},
+      {{"magick"}, Converter::kMagick, {"rsvg-convert", "convert", "magick"}},
+      {{}, Converter::kNone, {"rsvg-convert", "convert", "magick"}},
   };
   for (const auto& c : cases) {
     Args lookups;
