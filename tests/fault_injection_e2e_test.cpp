@@ -1,12 +1,16 @@
-// Failing writes, arranged from outside the programs: a file size limit
-// that cuts a write off part way, a read-only directory. (A directory in
-// the way and a full device are covered beside each program's other
-// output tests.) Each case checks the message, the exit status and what
-// is left on disk. The cases work as root too (CI runs as root, and root
-// ignores permission bits) but for the read-only directory, which only
-// runs as a user.
+// Limits and failing writes, arranged from outside the programs: a file
+// size limit that cuts a write off part way, an address-space limit that
+// memory runs out against, a read-only directory. (A directory or a device
+// in the way is covered beside each program's other output tests.) Each
+// case checks the message, the exit status and what is left on disk. The
+// cases work as root too (CI runs as root, and root ignores permission
+// bits) but for the read-only directory, which only runs as a user.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <regex>
 #include <string>
@@ -16,6 +20,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using vptest::isLogLine;
 using vptest::RunResult;
 using vptest::Sandbox;
@@ -26,13 +31,23 @@ const std::string kImporter = SVG2VORPLEX_EXE;
 const std::string kFake = FAKE_CONVERTER_EXE;
 
 // Runs its arguments with every file it writes limited to 512 bytes. The
-// signal the limit raises is ignored, so the write that crosses it fails
-// with EFBIG ("File too large") and the program sees the error.
+// signal the limit raises (SIGXFSZ) would end a program silently; the
+// programs ignore it, so the write that crosses the limit fails with EFBIG
+// ("File too large") and they report it.
 constexpr char kLimited[] =
     "#!/bin/sh\n"
-    "trap '' XFSZ\n"
     "ulimit -f 1\n"
     "exec \"$@\"\n";
+
+// Runs its arguments in 48 MiB of address space: enough for either program
+// to start and handle a small input, too little for the inputs below.
+constexpr char kLittleMemory[] =
+    "#!/bin/sh\n"
+    "ulimit -v 49152\n"
+    "exec \"$@\"\n";
+
+constexpr char kOutOfMemory[] =
+    "Out of memory: the system refused to give the run more memory";
 
 // A drawing whose SVG is several kilobytes: a hundred curves.
 std::string largeDrawing() {
@@ -138,6 +153,89 @@ TEST(ImporterOutputFault, WriteCutOffPartWayLeavesTheEarlierFile) {
     if (earlier) {
       EXPECT_EQ("VPFILE VERSION 2\nVPEXIT", box.read("p.vorplex"));
     }
+  }
+}
+
+// Address-space limits break AddressSanitizer's own reservations.
+#if defined(__SANITIZE_ADDRESS__)
+#define VP_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VP_UNDER_ASAN 1
+#endif
+#endif
+
+#ifndef VP_UNDER_ASAN
+// Memory running out is one fatal line and status 1, never an abort, and
+// no partial output is left behind: not the renderer's SVG, which it
+// writes while it works, nor the importer's temporary file.
+TEST(OutOfMemory, EndsEitherProgramWithOneLineAndNoPartialFile) {
+  // About 40 MB of segments in many colours, and an SVG without end.
+  std::string drawing = "VPFILE VERSION 2\n";
+  for (int i = 0; i < 1500000; ++i)
+    drawing += std::to_string(i % 640) + "," + std::to_string(i % 480) + "," +
+               std::to_string(i * 7 % 640) + "," + std::to_string(i * 3 % 480) +
+               ".." + std::to_string(i % 256) + "," +
+               std::to_string(i / 256 % 256) + ",7\n";
+  const struct {
+    const char* what;
+    std::string program;
+    Names args;
+  } cases[] = {
+      {"renderer", kVorplex, {"--file", "big.vorplex", "--nojpg"}},
+      {"importer", kImporter, {"--file", "/dev/zero"}},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.write("big.vorplex", drawing);
+    box.installScript("little-memory", kLittleMemory);
+    Names args = {c.program};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    // A small input works under the same limit.
+    box.write("small.vorplex", kSmallDrawing);
+    const RunResult small = box.run(box.bin() + "/little-memory",
+                                    {kVorplex, "--file", "small.vorplex",
+                                     "--nojpg", "--nosvg"});
+    EXPECT_EQ(0, small.status) << small.err;
+    fs::remove(box.dir() + "/small.vorplex");
+
+    const RunResult run = box.run(box.bin() + "/little-memory", args);
+    EXPECT_EQ(1, run.status) << c.what;
+    EXPECT_EQ("", run.out) << c.what;
+    EXPECT_TRUE(isLogLine(run.err, kOutOfMemory)) << c.what << ": " << run.err;
+    Names left = box.listing();
+    left.erase(std::remove(left.begin(), left.end(), "little-memory"),
+               left.end());
+    EXPECT_EQ(Names{"big.vorplex"}, left) << c.what;
+  }
+}
+#endif
+
+// Replacing a drawing keeps its permission bits: a private one stays
+// private. A new one gets 0644 as narrowed by the umask.
+TEST(ImporterOutput, ReplacingAFileKeepsItsPermissionBits) {
+  const struct {
+    int existing;  // -1: no earlier file
+    unsigned umask;
+    int expected;
+  } cases[] = {
+      {0600, 022, 0600}, {0640, 077, 0640}, {0755, 022, 0755},
+      {-1, 022, 0644},   {-1, 077, 0600},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.write("p.svg", "<svg width=\"10\" height=\"20\"/>");
+    if (c.existing >= 0) {
+      box.write("p.vorplex", "old");
+      ::chmod((box.dir() + "/p.vorplex").c_str(), c.existing);
+    }
+    box.setUmask(c.umask);
+    const RunResult run = box.run(kImporter, {"--file", "p.svg"});
+    EXPECT_EQ(0, run.status) << run.err;
+    struct stat info {};
+    ASSERT_EQ(0, ::stat((box.dir() + "/p.vorplex").c_str(), &info));
+    EXPECT_EQ(c.expected, static_cast<int>(info.st_mode & 07777))
+        << std::oct << c.existing << " " << c.umask;
   }
 }
 

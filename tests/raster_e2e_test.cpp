@@ -3,11 +3,13 @@
 // the real converters make.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,10 @@ TEST(RasterRun, RunsTheFirstConverterFoundWithItsArguments) {
        "rsvg-convert",
        "-o\nmy plan.jpg\nmy plan.svg\n"},
       {{"convert"}, "my plan", "convert", "my plan.svg\nmy plan.jpg\n"},
+      // ImageMagick 7's magick, only when neither of the others is there.
+      {{"convert", "magick"}, "plan", "convert", "plan.svg\nplan.jpg\n"},
+      {{"magick"}, "plan", "magick", "plan.svg\nplan.jpg\n"},
+      {{"magick"}, "my plan", "magick", "my plan.svg\nmy plan.jpg\n"},
   };
   for (const auto& c : cases) {
     Sandbox box;
@@ -268,6 +274,70 @@ TEST(RasterRun, PngUnderTheJpgNameBecomesAJpeg) {
   EXPECT_TRUE(vptest::near({0, 128, 255}, image.at(1, 1)));
 }
 
+// ImageMagick reads patterns into any name it gets, so a name that is not
+// plain reaches it only as a scratch name; the image then lands under the
+// JPG's own name and the scratch files are gone.
+TEST(RasterRun, ImageMagickGetsScratchNamesForNamesThatAreNotPlain) {
+  for (const char* program : {"convert", "magick"}) {
+    for (const std::string base : {"a*b", "a?b", "x%d", "-lead", ""}) {
+      const std::string shown = std::string(program) + " [" + base + "]";
+      Sandbox box;
+      box.write(base + ".vorplex", kDrawing);
+      box.installProgram(kFake, program);
+      const RunResult run = box.run(kExe, {"--file", base + ".vorplex"});
+      EXPECT_EQ(0, run.status) << shown << ": " << run.err;
+      EXPECT_EQ("Generated " + base + ".svg successfully\nGenerated " + base +
+                    ".jpg successfully.\n",
+                run.out)
+          << shown;
+      const std::string args = box.read(std::string(program) + ".args");
+      EXPECT_TRUE(std::regex_match(
+          args, std::regex(R"(vorplex-\d+-\d+\.svg\nvorplex-\d+-\d+\.jpg\n)")))
+          << shown << ": " << args;
+      Names files = {std::string(program) + ".args", base + ".jpg",
+                     base + ".svg", base + ".vorplex"};
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(files, box.listing()) << shown;
+      vptest::JpegImage image;
+      std::string err;
+      EXPECT_TRUE(vptest::decodeJpeg(box.read(base + ".jpg"), &image, &err))
+          << shown << ": " << err;
+    }
+  }
+}
+
+// A failing converter's own reason: with --verbose its standard error
+// follows the message, each line under the converter's name; without, the
+// one line alone. Its standard output never shows.
+TEST(RasterRun, VerboseShowsAFailingConvertersStandardError) {
+  for (const char* program : {"rsvg-convert", "convert", "magick"}) {
+    for (const bool verbose : {false, true}) {
+      Sandbox box;
+      box.write("plan.vorplex", kDrawing);
+      box.installProgram(kFake, program);
+      box.setEnv("FAKE_STATUS", "1");
+      Names args = {"--file", "plan.vorplex"};
+      if (verbose) args.push_back("--verbose");
+      const RunResult run = box.run(kExe, args);
+      EXPECT_EQ(1, run.status) << program;
+      std::string expected = "JPG conversion failed with error: exit status 1";
+      if (verbose)
+        expected += std::string("\n") + program + ": " + program +
+                    ": a warning from the fake";
+      EXPECT_TRUE(isLogLine(run.err, expected)) << program << ": " << run.err;
+      EXPECT_EQ(std::string::npos, run.out.find("says the fake")) << program;
+    }
+  }
+  // A converter that succeeds says nothing, verbose or not.
+  Sandbox box;
+  box.write("plan.vorplex", kDrawing);
+  box.installProgram(kFake, "convert");
+  const RunResult run =
+      box.run(kExe, {"--file", "plan.vorplex", "--verbose"});
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("", run.err);
+}
+
 #ifndef _WIN32
 // Shell-script converters and the converters of a Linux machine.
 bool isJpeg(const std::string& data) {
@@ -292,6 +362,104 @@ TEST(RasterRun, SvgThatCannotBeRemovedIsFatal) {
       << run.err;
 }
 
+// The file a symbolic link named like the JPG points to gets the JPEG; the
+// link stays. rsvg-convert writes PNG through the link, which the renderer
+// then re-encodes into the very file linked to.
+TEST(RasterRun, JpgThatIsALinkHasItsTargetReplaced) {
+  const char* kinds[] = {"png", "jpeg"};
+  for (const char* kind : kinds) {
+    Sandbox box;
+    box.write("plan.vorplex", kDrawing);
+    box.mkdir("elsewhere");
+    box.write("elsewhere/outside.jpg", "an older picture");
+    ::chmod((box.dir() + "/elsewhere/outside.jpg").c_str(), 0640);
+    ASSERT_EQ(0, ::symlink("elsewhere/outside.jpg",
+                           (box.dir() + "/plan.jpg").c_str()));
+    box.installProgram(kFake, "rsvg-convert");
+    box.setEnv("FAKE_IMAGE", kind);
+    const RunResult run = box.run(kExe, {"--file", "plan.vorplex"});
+    EXPECT_EQ(0, run.status) << kind << ": " << run.err;
+    EXPECT_TRUE(fs::is_symlink(box.dir() + "/plan.jpg")) << kind;
+    EXPECT_TRUE(isJpeg(box.read("elsewhere/outside.jpg"))) << kind;
+    EXPECT_EQ(fs::perms(0640),
+              fs::status(box.dir() + "/elsewhere/outside.jpg").permissions() &
+                  fs::perms::all)
+        << kind;
+    EXPECT_EQ((Names{"elsewhere", "plan.jpg", "plan.svg", "plan.vorplex",
+                     "rsvg-convert.args"}),
+              box.listing())
+        << kind;
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(box.dir() + "/elsewhere"),
+                               fs::directory_iterator()))
+        << kind;
+  }
+}
+
+// Says what is missing when a real converter makes no JPG: ImageMagick
+// without its SVG coder hands SVG to a delegate and fails with status 1.
+std::string converterHint(const std::string& converter, const Sandbox& box,
+                          const std::string& drawing) {
+  const RunResult verbose =
+      box.run(kExe, {"--file", drawing, "--nojpg=false", "--verbose"});
+  std::string hint = "\n" + converter + " made no JPG from the SVG. ";
+  if (converter == "convert")
+    hint +=
+        "ImageMagick reads SVG only with its SVG coder: on Debian install "
+        "libmagickcore-6.q16-6-extra (scripts/install-deps does). ";
+  return hint + "Its own words:\n" + verbose.err;
+}
+
+// ImageMagick expands glob patterns, brace lists and frame ranges in its
+// file names, "./" or not. With files present that such a pattern would
+// match, the real converters read only the SVG and write only the JPG:
+// every other file stays byte for byte, and no file is added.
+TEST(RasterRealConverters, TouchNoFileThatAPatternInTheNameWouldMatch) {
+  const char* bases[] = {"a*b", "a?b", "a[xy]b", "a{x,y}b", "*", "",
+                         "a[0-1]"};
+  const std::string decoySvg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" "
+      "height=\"7\"/>\n";
+  const std::string decoyJpg = vptest::encodeJpeg(1, 1, {1, 2, 3});
+  const Names decoys = {"axb.svg", "ayb.svg", "axb.jpg", "ayb.jpg",
+                        "ab.jpg",  "x.svg",   "a0.jpg",  "a0.svg"};
+  for (const char* converter : {"convert", "rsvg-convert"}) {
+    const std::string real = std::string("/usr/bin/") + converter;
+    ASSERT_EQ(0, ::access(real.c_str(), X_OK)) << real << " is not installed";
+    for (const std::string base : bases) {
+      const std::string shown = std::string(converter) + " [" + base + "]";
+      Sandbox box;
+      fs::create_symlink(real, box.bin() + "/" + converter);
+      box.write(base + ".vorplex", kDrawing);
+      for (const std::string& decoy : decoys)
+        box.write(decoy, decoy.back() == 'g' && decoy[decoy.size() - 2] == 'v'
+                             ? decoySvg
+                             : decoyJpg);
+      const RunResult run = box.run(kExe, {"--file", base + ".vorplex"});
+      ASSERT_EQ(0, run.status)
+          << shown << ": " << run.err
+          << (run.status ? converterHint(converter, box, base + ".vorplex")
+                         : "");
+      Names files = decoys;
+      files.insert(files.end(),
+                   {base + ".jpg", base + ".svg", base + ".vorplex"});
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(files, box.listing()) << shown;
+      for (const std::string& decoy : decoys)
+        EXPECT_EQ(decoy.back() == 'g' && decoy[decoy.size() - 2] == 'v'
+                      ? decoySvg
+                      : decoyJpg,
+                  box.read(decoy))
+            << shown << ": " << decoy;
+      vptest::JpegImage image;
+      std::string err;
+      ASSERT_TRUE(vptest::decodeJpeg(box.read(base + ".jpg"), &image, &err))
+          << shown << ": " << err;
+      EXPECT_EQ(40, image.width) << shown;
+      EXPECT_TRUE(vptest::near({255, 0, 0}, image.at(15, 20), 24)) << shown;
+    }
+  }
+}
+
 // The real converters, each the only program on PATH, with names that
 // either would misread if handed over bare.
 TEST(RasterRealConverters, MakeAJpegOfTheDrawingWhateverItsName) {
@@ -312,7 +480,10 @@ TEST(RasterRealConverters, MakeAJpegOfTheDrawingWhateverItsName) {
                 "width=\"7\" height=\"7\"/>\n");
       box.write("list.svg", "ab.svg\n");
       const RunResult run = box.run(kExe, {"--file", base + ".vorplex"});
-      EXPECT_EQ(0, run.status) << shown << ": " << run.err;
+      EXPECT_EQ(0, run.status)
+          << shown << ": " << run.err
+          << (run.status ? converterHint(converter, box, base + ".vorplex")
+                         : "");
       EXPECT_EQ("Generated " + base + ".svg successfully\nGenerated " + base +
                     ".jpg successfully.\n",
                 run.out)
