@@ -93,8 +93,8 @@ long long InputFile::read(char* data, size_t size, std::string* err) {
 
 unsigned long long InputFile::sizeHint() const {
   struct stat info {};
-  if (::fstat(static_cast<int>(handle_), &info) == 0 &&
-      S_ISREG(info.st_mode) && info.st_size > 0)
+  if (::fstat(static_cast<int>(handle_), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size > 0)
     return static_cast<unsigned long long>(info.st_size);
   return 0;
 }
@@ -131,8 +131,7 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
 bool createScratchFile(std::string_view extension, std::string* name,
                        std::string* err) {
   const int fd = createExclusively(
-      [&](int attempt) { return scratchName(extension, attempt); }, 0600,
-      name);
+      [&](int attempt) { return scratchName(extension, attempt); }, 0600, name);
   if (fd < 0) return *err = systemError("open", *name), false;
   ::close(fd);
   notePartialFile(*name);
@@ -176,7 +175,8 @@ bool OutputFile::create(const std::string& path, int mode, std::string* err) {
   // block for ever, or act on the device.
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) return *err = systemError("open", path, EISDIR), false;
+    if (S_ISDIR(info.st_mode))
+      return *err = systemError("open", path, EISDIR), false;
     return *err = "open " + path + ": " + kNotRegular, false;
   }
   // Not truncated before the check below: the name may have changed

@@ -43,6 +43,24 @@ HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
 constexpr char kNotDiskFile[] = "Not a file on disk but a device";
 
+// True when the last element of `path` is one of the names Windows keeps
+// for devices (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$, CONOUT$), in any
+// letter case, with or without an extension: "aux.vorplex", "COM1.svg".
+bool isDeviceName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\:");
+  std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  stem = stem.substr(0, stem.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL" ||
+      stem == "CONIN$" || stem == "CONOUT$")
+    return true;
+  return stem.size() == 4 &&
+         (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
 // A new file named by `nameFor(attempt)`, created exclusively.
 template <typename NameFor>
 HANDLE createExclusively(const NameFor& nameFor, DWORD attributes,
@@ -74,13 +92,15 @@ InputFile::~InputFile() {
 
 bool InputFile::open(const std::string& path, std::string* err) {
   path_ = path;
+  // A device name (AUX, COM1, CON, NUL, ...) opens the device, whose reads
+  // may wait for ever: only a file on disk is read.
+  if (isDeviceName(path))
+    return *err = "open " + path + ": " + kNotDiskFile, false;
   const HANDLE file =
       CreateFileW(widen(path).c_str(), GENERIC_READ, kShare, nullptr,
                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE)
     return *err = windowsError("open", path, GetLastError()), false;
-  // A device name (AUX, COM1, CON, NUL, ...) opens the device, whose reads
-  // may wait for ever: only a file on disk is read.
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);
     return *err = "open " + path + ": " + kNotDiskFile, false;
@@ -109,6 +129,8 @@ unsigned long long InputFile::sizeHint() const {
 
 bool writeFileAtomically(const std::string& path, std::string_view data,
                          int mode, std::string* err) {
+  if (isDeviceName(path))
+    return *err = "open " + path + ": " + kNotDiskFile, false;
   // A name beside the target; CREATE_NEW so no other file is reused.
   std::string temp;
   const HANDLE file = createExclusively(
@@ -185,7 +207,9 @@ OutputFile::~OutputFile() {
 bool OutputFile::create(const std::string& path, int mode, std::string* err) {
   path_ = path;
   const std::wstring widePath = widen(path);
-  // A device name (AUX, COM1, CON, NUL, ...) is never opened for writing.
+  // A device (AUX, COM1, CON, NUL, a pipe, ...) is never opened for writing.
+  if (isDeviceName(path))
+    return *err = "open " + path + ": " + kNotDiskFile, false;
   const HANDLE existing =
       CreateFileW(widePath.c_str(), 0, kShare | FILE_SHARE_DELETE, nullptr,
                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-
 #include <regex>
 #include <string>
 #include <vector>
@@ -144,9 +143,8 @@ TEST(ImporterOutputFault, WriteCutOffPartWayLeavesTheEarlierFile) {
         box.run(box.bin() + "/limited", {kImporter, "--file", "p.svg"});
     EXPECT_EQ(1, run.status) << earlier;
     EXPECT_EQ("", run.out) << earlier;
-    EXPECT_TRUE(isLogLineLike(run.err,
-                              R"(Failed to write output file: write )"
-                              R"(p\.vorplex: File too large)"))
+    EXPECT_TRUE(isLogLineLike(run.err, R"(Failed to write output file: write )"
+                                       R"(p\.vorplex: File too large)"))
         << run.err;
     const Names files = earlier ? Names{"p.svg", "p.vorplex"} : Names{"p.svg"};
     EXPECT_EQ(files, box.listing());
@@ -193,9 +191,9 @@ TEST(OutOfMemory, EndsEitherProgramWithOneLineAndNoPartialFile) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     // A small input works under the same limit.
     box.write("small.vorplex", kSmallDrawing);
-    const RunResult small = box.run(box.bin() + "/little-memory",
-                                    {kVorplex, "--file", "small.vorplex",
-                                     "--nojpg", "--nosvg"});
+    const RunResult small =
+        box.run(box.bin() + "/little-memory",
+                {kVorplex, "--file", "small.vorplex", "--nojpg", "--nosvg"});
     EXPECT_EQ(0, small.status) << small.err;
     fs::remove(box.dir() + "/small.vorplex");
 

@@ -279,7 +279,11 @@ TEST(RasterRun, PngUnderTheJpgNameBecomesAJpeg) {
 // JPG's own name and the scratch files are gone.
 TEST(RasterRun, ImageMagickGetsScratchNamesForNamesThatAreNotPlain) {
   for (const char* program : {"convert", "magick"}) {
-    for (const std::string base : {"a*b", "a?b", "x%d", "-lead", ""}) {
+    for (const std::string base : {
+#ifndef _WIN32
+             "a*b", "a?b",
+#endif
+             "a[xy]", "x%d", "-lead", ""}) {
       const std::string shown = std::string(program) + " [" + base + "]";
       Sandbox box;
       box.write(base + ".vorplex", kDrawing);
@@ -332,8 +336,7 @@ TEST(RasterRun, VerboseShowsAFailingConvertersStandardError) {
   Sandbox box;
   box.write("plan.vorplex", kDrawing);
   box.installProgram(kFake, "convert");
-  const RunResult run =
-      box.run(kExe, {"--file", "plan.vorplex", "--verbose"});
+  const RunResult run = box.run(kExe, {"--file", "plan.vorplex", "--verbose"});
   EXPECT_EQ(0, run.status) << run.err;
   EXPECT_EQ("", run.err);
 }
@@ -414,8 +417,7 @@ std::string converterHint(const std::string& converter, const Sandbox& box,
 // match, the real converters read only the SVG and write only the JPG:
 // every other file stays byte for byte, and no file is added.
 TEST(RasterRealConverters, TouchNoFileThatAPatternInTheNameWouldMatch) {
-  const char* bases[] = {"a*b", "a?b", "a[xy]b", "a{x,y}b", "*", "",
-                         "a[0-1]"};
+  const char* bases[] = {"a*b", "a?b", "a[xy]b", "a{x,y}b", "*", "", "a[0-1]"};
   const std::string decoySvg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" "
       "height=\"7\"/>\n";

@@ -27,13 +27,16 @@ using Names = std::vector<std::string>;
 
 const std::string kExe = vptest::buildPath(VORPLEX_EXE);
 
-// What the system says when a directory stands where a file should be; on
-// Windows the C runtime refuses to open a directory at all.
+// What the system says when a file is missing, or a directory stands where
+// a file should be (Windows refuses to open a directory for reading at all):
+// the same words as the importer's for the same failure.
 #ifdef _WIN32
+const std::string kNotFound = vp::windowsErrorText(ERROR_FILE_NOT_FOUND);
 const std::string kIsADirectory = vp::windowsErrorText(ERROR_ACCESS_DENIED);
 const std::string kReadDirectory =
-    "Failed to open file: open dir.vorplex: Permission denied";
+    "Failed to open file: open dir.vorplex: " + kIsADirectory;
 #else
+const std::string kNotFound = "No such file or directory";
 const std::string kIsADirectory = "Is a directory";
 const std::string kReadDirectory =
     "Error reading file: read dir.vorplex: Is a directory";
@@ -117,8 +120,7 @@ TEST(RendererInput, BadInputIsFatalAndLeavesNoFile) {
     const RunResult run = box.run(kExe, {"--file", name, "--nojpg"});
     const std::string message =
         name == "missing.vorplex"
-            ? "Failed to open file: open missing.vorplex: No such file or "
-              "directory"
+            ? "Failed to open file: open missing.vorplex: " + kNotFound
             : c.message;
     EXPECT_EQ(1, run.status) << name;
     EXPECT_EQ("", run.out) << name;
@@ -273,8 +275,8 @@ TEST(RendererOutput, FailuresToCreateOrWriteTheSvgAreFatal) {
     const RunResult run = box.run(kExe, {"--file", "p.vorplex", "--nojpg"});
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("", run.out);
-    EXPECT_TRUE(isLogLine(run.err, "Failed to create p.svg: open p.svg: " +
-                                       kIsADirectory))
+    EXPECT_TRUE(isLogLine(
+        run.err, "Failed to create p.svg: open p.svg: " + kIsADirectory))
         << run.err;
   }
 #ifndef _WIN32
@@ -286,11 +288,16 @@ TEST(RendererOutput, FailuresToCreateOrWriteTheSvgAreFatal) {
       const char* what;
       int (*make)(const std::string& path);
     } cases[] = {
-        {"FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666); }},
+        {"FIFO",
+         [](const std::string& p) { return ::mkfifo(p.c_str(), 0666); }},
         {"link to /dev/full",
-         [](const std::string& p) { return ::symlink("/dev/full", p.c_str()); }},
+         [](const std::string& p) {
+           return ::symlink("/dev/full", p.c_str());
+         }},
         {"link to /dev/null",
-         [](const std::string& p) { return ::symlink("/dev/null", p.c_str()); }},
+         [](const std::string& p) {
+           return ::symlink("/dev/null", p.c_str());
+         }},
     };
     for (const auto& c : cases) {
       Sandbox box;

@@ -41,8 +41,8 @@ void installFakeInWork(const Sandbox& box, const std::string& name) {
 std::string whatRan(const Sandbox& box) {
   if (box.exists("bat.ran")) {
     std::string name = box.read("bat.ran");
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r' ||
-                             name.back() == ' '))
+    while (!name.empty() &&
+           (name.back() == '\n' || name.back() == '\r' || name.back() == ' '))
       name.pop_back();
     return name;
   }
@@ -60,9 +60,11 @@ TEST(WindowsLookup, PathextChoosesTheCandidateInItsOrder) {
       {nullptr, {"rsvg-convert.bat", "rsvg-convert.exe"}, "rsvg-convert"},
       {"", {"rsvg-convert.bat", "rsvg-convert.exe"}, "rsvg-convert"},
       {nullptr, {"rsvg-convert.cmd", "rsvg-convert.bat"}, "rsvg-convert.bat"},
-      {".BAT;.EXE", {"rsvg-convert.bat", "rsvg-convert.exe"},
+      {".BAT;.EXE",
+       {"rsvg-convert.bat", "rsvg-convert.exe"},
        "rsvg-convert.bat"},
-      {"cmd;;exe", {"rsvg-convert.cmd", "rsvg-convert.exe"},
+      {"cmd;;exe",
+       {"rsvg-convert.cmd", "rsvg-convert.exe"},
        "rsvg-convert.cmd"},
       {".exe", {"rsvg-convert.bat", "convert.exe"}, "convert"},
       {".com", {"rsvg-convert.exe", "convert.exe"}, ""},
@@ -100,10 +102,10 @@ TEST(WindowsLookup, PathextChoosesTheCandidateInItsOrder) {
 TEST(WindowsLookup, TheCurrentDirectoryCountsOnlyAsTheFileOnPath) {
   const struct {
     const char* what;
-    const char* inWork;      // a program in the run directory
-    bool inBin;              // the fake rsvg-convert in bin() too
-    const char* extraPath;   // "WORK": the run directory, spelt otherwise
-    bool noCurrentDirectory; // NoDefaultCurrentDirectoryInExePath, empty
+    const char* inWork;       // a program in the run directory
+    bool inBin;               // the fake rsvg-convert in bin() too
+    const char* extraPath;    // "WORK": the run directory, spelt otherwise
+    bool noCurrentDirectory;  // NoDefaultCurrentDirectoryInExePath, empty
     const char* runs;
   } cases[] = {
       {"only in the current directory", "rsvg-convert.exe", false, nullptr,
@@ -197,8 +199,7 @@ TEST(WindowsRaster, BatchConverterGetsOnlyArgumentsCmdTakesLiterally) {
   const RunResult run = box.run(kExe, {"--file", "a&b.vorplex"});
   EXPECT_EQ(1, run.status);
   EXPECT_TRUE(isLogLine(run.err,
-                        "JPG conversion failed with error: start " +
-                            box.bin() +
+                        "JPG conversion failed with error: start " + box.bin() +
                             "\\rsvg-convert.bat: cannot pass the argument "
                             "\"./a&b.jpg\" safely to a batch file"))
       << run.err;
@@ -250,6 +251,52 @@ TEST(WindowsPaths, NonAsciiBaseNamesReachFilesAndConverterWhole) {
   EXPECT_EQ(files, box.listing());
 
   const RunResult back = box.run(kImporter, {"--file", base + ".svg"});
+  EXPECT_EQ(0, back.status) << back.err;
+  EXPECT_EQ("Generated " + base + ".vorplex successfully\n", back.out);
+  EXPECT_EQ("VPFILE VERSION 2\n", box.read(base + ".vorplex").substr(0, 17));
+}
+
+// A device name opens the device, not a file: as input it is refused at
+// once (reading CON or COM1 could wait for ever), never read from.
+TEST(WindowsPaths, DeviceNamesAreNoInputFiles) {
+  for (const std::string name : {"aux", "COM1", "CON", "nul"}) {
+    Sandbox box;
+    const RunResult render =
+        box.run(kExe, {"--file", name + ".vorplex", "--nojpg"});
+    EXPECT_EQ(1, render.status) << name << ": " << render.out;
+    EXPECT_TRUE(isLogLine(render.err, "Failed to open file: open " + name +
+                                          ".vorplex: Not a file on disk but "
+                                          "a device"))
+        << name << ": " << render.err;
+    const RunResult import = box.run(kImporter, {"--file", name + ".svg"});
+    EXPECT_EQ(1, import.status) << name;
+    EXPECT_TRUE(isLogLine(import.err, "Failed to read SVG file: open " + name +
+                                          ".svg: Not a file on disk but a "
+                                          "device"))
+        << name << ": " << import.err;
+    EXPECT_EQ(Names{}, box.listing()) << name;
+  }
+}
+
+// Paths longer than the 260 characters of old Windows, in and out: the
+// programs are long-path aware.
+TEST(WindowsPaths, PathsOverTwoHundredSixtyCharactersWork) {
+  const std::string base(240, 'p');
+  std::string dir = "deep";
+  while (dir.size() < 60) dir += "\\deeper";
+  Sandbox box;
+  fs::create_directories(fs::u8path(box.dir() + "\\" + dir));
+  const std::string input = dir + "\\" + base + ".vorplex";
+  ASSERT_GT(box.dir().size() + 1 + input.size(), 260u);
+  box.write(input, kDrawing);
+  const RunResult run = box.run(kExe, {"--file", input, "--nojpg"});
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_EQ("Generated " + base + ".svg successfully\n", run.out);
+  ASSERT_TRUE(box.exists(base + ".svg"));
+  fs::rename(fs::u8path(box.dir() + "\\" + base + ".svg"),
+             fs::u8path(box.dir() + "\\" + dir + "\\" + base + ".svg"));
+  const RunResult back =
+      box.run(kImporter, {"--file", dir + "\\" + base + ".svg"});
   EXPECT_EQ(0, back.status) << back.err;
   EXPECT_EQ("Generated " + base + ".vorplex successfully\n", back.out);
   EXPECT_EQ("VPFILE VERSION 2\n", box.read(base + ".vorplex").substr(0, 17));

@@ -2,9 +2,9 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,8 +13,6 @@
 
 #include "common/log.h"
 #include "vorplex/process.h"
-
-#include <algorithm>
 
 extern char** environ;
 
@@ -103,7 +101,8 @@ void readAll(int fd, std::string* text) {
     const ssize_t n = ::read(fd, piece, sizeof piece);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
-    const size_t room = kMaxErrorOutput - std::min(kMaxErrorOutput, text->size());
+    const size_t room =
+        kMaxErrorOutput - std::min(kMaxErrorOutput, text->size());
     text->append(piece, std::min(room, static_cast<size_t>(n)));
   }
 }

@@ -1,10 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,9 +112,9 @@ TEST_F(ProcessTest, RunProgramPassesEachArgumentWhole) {
   ::setenv("PATH", abs("bin").c_str(), 1);
   ::setenv("VP_PROCESS_TEST", "a value", 1);
   std::string err;
-  ASSERT_TRUE(runProgram(
-      "tool", {"-o", "my plan.jpg", "it's \"x\"", "*", "$HOME", ""}, nullptr,
-      &err))
+  ASSERT_TRUE(runProgram("tool",
+                         {"-o", "my plan.jpg", "it's \"x\"", "*", "$HOME", ""},
+                         nullptr, &err))
       << err;
   ::unsetenv("VP_PROCESS_TEST");
   EXPECT_EQ(abs("bin/tool") + "\n-o\nmy plan.jpg\nit's \"x\"\n*\n$HOME\n\n",

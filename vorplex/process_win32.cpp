@@ -268,11 +268,9 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
   startup.StartupInfo.hStdError = childError;
   DWORD flags = 0;
   if (InitializeProcThreadAttributeList(list, 1, 0, &size)) {
-    if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
-                                  inherited,
-                                  (errorOutput ? 3 : 2) * sizeof(HANDLE),
-                                  nullptr,
-                                  nullptr)) {
+    if (UpdateProcThreadAttribute(
+            list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+            (errorOutput ? 3 : 2) * sizeof(HANDLE), nullptr, nullptr)) {
       startup.lpAttributeList = list;
       flags |= EXTENDED_STARTUPINFO_PRESENT;
     }

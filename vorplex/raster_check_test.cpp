@@ -126,8 +126,8 @@ TEST_F(RasterCheckTest, PutsAScratchFilesImageUnderTheJpgName) {
   for (const std::string& data : {jpeg, threeBlockPng()}) {
     put("vorplex-1-0.jpg", data);
     std::string err;
-    ASSERT_TRUE(checkRasterOutput("vorplex-1-0.jpg", "a*b.jpg", &err)) << err;
-    const std::string written = slurp("a*b.jpg");
+    ASSERT_TRUE(checkRasterOutput("vorplex-1-0.jpg", "a[1].jpg", &err)) << err;
+    const std::string written = slurp("a[1].jpg");
     if (data == jpeg) {
       EXPECT_EQ(jpeg, written);
     } else {
@@ -136,7 +136,7 @@ TEST_F(RasterCheckTest, PutsAScratchFilesImageUnderTheJpgName) {
     }
     // The scratch file is the converter run's to remove.
     EXPECT_EQ(data, slurp("vorplex-1-0.jpg"));
-    fs::remove("a*b.jpg");
+    fs::remove("a[1].jpg");
   }
 }
 

@@ -58,7 +58,7 @@ class ConverterFilesTest : public ::testing::Test {
   static std::vector<std::string> listing() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator("."))
-      names.push_back(entry.path().filename().string());
+      names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -77,7 +77,9 @@ TEST_F(ConverterFilesTest, HandsPlainNamesOverAsTheyAre) {
       {Converter::kRsvgConvert,
        "my plan",
        {"-o", "my plan.jpg", "my plan.svg"}},
-      {Converter::kConvert, "my plan (2)", {"my plan (2).svg", "my plan (2).jpg"}},
+      {Converter::kConvert,
+       "my plan (2)",
+       {"my plan (2).svg", "my plan (2).jpg"}},
       // rsvg-convert takes any name literally behind "./".
       {Converter::kRsvgConvert, "-x", {"-o", "./-x.jpg", "./-x.svg"}},
       {Converter::kRsvgConvert, "a%d*", {"-o", "./a%d*.jpg", "./a%d*.svg"}},
@@ -96,20 +98,26 @@ TEST_F(ConverterFilesTest, HandsPlainNamesOverAsTheyAre) {
   }
 }
 
+// Names that are not plain, as far as the file system takes them.
+const char* const kNotPlain[] = {
+#ifndef _WIN32
+    "a*b",   "a?b",    "png:x",
+#endif
+    "a[xy]", "a{x,y}", "-x",    "x%d", "@list", "", "caf\xC3\xA9"};
+
 // ImageMagick reads patterns into every name, "./" or not: a name that is
 // not plain reaches it only as a scratch name that means nothing else.
 TEST_F(ConverterFilesTest, GivesImageMagickScratchNamesForAnyOtherName) {
   const std::regex scratch(R"(vorplex-\d+-\d+\.(svg|jpg))");
   for (const Converter converter : {Converter::kConvert, Converter::kMagick}) {
-    for (const std::string base :
-         {"a*b", "a?b", "a[xy]", "a{x,y}", "-x", "png:x", "x%d", "@list", "",
-          "caf\xC3\xA9"}) {
+    for (const std::string base : kNotPlain) {
       const std::string shown = converterName(converter) + " [" + base + "]";
-      std::ofstream(base + ".svg") << "<svg/>";
+      std::ofstream(fs::u8path(base + ".svg")) << "<svg/>";
       {
         ConverterFiles files;
         std::string err;
-        ASSERT_TRUE(files.prepare(converter, base + ".svg", base + ".jpg", &err))
+        ASSERT_TRUE(
+            files.prepare(converter, base + ".svg", base + ".jpg", &err))
             << shown << ": " << err;
         ASSERT_EQ(2u, files.arguments().size()) << shown;
         const std::string& input = files.arguments()[0];
@@ -125,7 +133,7 @@ TEST_F(ConverterFilesTest, GivesImageMagickScratchNamesForAnyOtherName) {
       }
       // Gone with the object; the SVG stays.
       EXPECT_EQ(std::vector<std::string>{base + ".svg"}, listing()) << shown;
-      fs::remove(base + ".svg");
+      fs::remove(fs::u8path(base + ".svg"));
     }
   }
 }
