@@ -205,8 +205,14 @@ TEST(TranslateElement, TextTakesTheNextTokenAsItsCaption) {
       {"<text y='1'><![CDATA[c]]>d</text>", {"VPTXT.Top 'c'"}},
       {"<text>It's\r\nhere&#13;&#10;too&#9; </text>",
        {"VPTXT.Top 'It's here  too\t '"}},
-      // The caption breaks off with the document: the text reads empty.
-      {"<text y='1'>cut", {"VPTXT.Top ''"}},
+      // The document ends in the caption: the text up to the end is read.
+      {"<svg width='10' height='20'><text y='1'>abc",
+       {"VPRESDEFINEX 10", "VPRESDEFINEY 20", "VPTXT.Top 'abc'"}},
+      {"<text y='300'>cut&amp;", {"VPTXT.Bottom 'cut&'"}},
+      // The document ends before the caption, or in a broken piece of it.
+      {"<text y='1'>", {"VPTXT.Top ''"}},
+      {"<text y='1'>cut&amp", {"VPTXT.Top ''"}},
+      {"<text y='1'>cut\xE2\x82", {"VPTXT.Top ''"}},
   });
 }
 
@@ -216,6 +222,24 @@ TEST(TranslateElement, ComparesLocalNamesOnly) {
        "s:width='20'><p:circle p:r='3' p:cy='1'/><Circle r='3'/>"
        "<circlex r='3'/></s:svg>",
        {"VPRESDEFINEX 20", "VPFILL OFF", "VPCIRCLE 0,479,3..0,0,0"}},
+      // Undeclared prefixes stop nothing: every element is translated.
+      {"<svg width='20'><p:circle r='3'/><line x2='1'/>"
+       "<inkscape:g inkscape:label='x'><rect width='2' height='2'/>"
+       "</inkscape:g></svg>",
+       {"VPRESDEFINEX 20", "VPFILL OFF", "VPCIRCLE 0,480,3..0,0,0",
+        "0,480,1,480..0,0,0", "VPSQUARE 0,478,2..0,0,0"}},
+      {"<svg><use xlink:href='#a'/><line x1='4'/></svg>",
+       {"VPFILL OFF", "4,480,0,480..0,0,0"}},
+      {"<svg xmlns:xmlns='u'><line y1='1'/></svg>",
+       {"VPFILL OFF", "0,479,0,480..0,0,0"}},
+      // A namespace declaration is an attribute under its local name.
+      {"<svg xmlns:width='30' xmlns='http://www.w3.org/2000/svg'>"
+       "<circle xmlns:cy='26' r='1'/></svg>",
+       {"VPRESDEFINEX 30", "VPFILL OFF", "VPCIRCLE 0,454,1..0,0,0"}},
+      // Two colons: the whole name, which is no name this reads.
+      {"<svg a:b:width='30'><a:b:circle r='1'/><circle r='2' a:b:r='3'/>"
+       "</svg>",
+       {"VPFILL OFF", "VPCIRCLE 0,480,2..0,0,0"}},
   });
 }
 

@@ -18,36 +18,36 @@ namespace {
 // given, so feeding the whole document would hold it twice.
 constexpr size_t kChunkSize = 256 * 1024;
 
-// Between namespace name and local name in expat's names. XML 1.0 allows
-// no U+0001, not even as a character reference, so it never occurs in a
-// name or a namespace name.
-constexpr char kSeparator = '\x01';
-
 // A piece of the arena.
 struct Span {
   size_t offset;
   size_t size;
 };
 
-// A name split as it is stored: namespace name and local name.
-struct NameSpans {
-  Span space;
-  Span local;
-};
-
 // A token waiting to be handed out; its texts live in the arena.
 struct Entry {
   TokenKind kind;
-  NameSpans name;
+  Span name;
   Span text;
   size_t firstAttribute;
   size_t attributeCount;
 };
 
 struct AttributeEntry {
-  NameSpans name;
+  Span name;
   Span value;
 };
+
+// Names are read without namespaces: a prefix is dropped when it is one,
+// that is when the name has a single colon with something on both sides.
+std::string_view localName(std::string_view name) {
+  const size_t colon = name.find(':');
+  if (colon == std::string_view::npos || colon == 0 ||
+      colon + 1 == name.size() ||
+      name.find(':', colon + 1) != std::string_view::npos)
+    return name;
+  return name.substr(colon + 1);
+}
 
 bool equalsIgnoringCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -115,20 +115,13 @@ struct XmlTokens::Impl {
     arena.append(s);
     return span;
   }
-  // Stores expat's "namespace<separator>local" (or a plain name) as its
-  // two parts. There is at most one separator: no namespace name holds it.
-  NameSpans storeName(std::string_view full) {
-    const Span all = store(full);
-    const size_t cut = full.find(kSeparator);
-    if (cut == std::string_view::npos) return {{all.offset, 0}, all};
-    return {{all.offset, cut}, {all.offset + cut + 1, all.size - cut - 1}};
-  }
+  Span storeName(std::string_view name) { return store(localName(name)); }
   std::string_view view(Span span) const {
     return std::string_view(arena.data() + span.offset, span.size);
   }
 
   void push(TokenKind kind, std::string_view name, std::string_view text) {
-    enqueue(Entry{kind, storeName(name), store(text), 0, 0});
+    enqueue(Entry{kind, store(name), store(text), 0, 0});
   }
 
   void enqueue(const Entry& entry) {
@@ -142,15 +135,13 @@ struct XmlTokens::Impl {
 
   const Token& tokenOf(const Entry& entry) {
     token.kind = entry.kind;
-    token.space = view(entry.name.space);
-    token.name = view(entry.name.local);
+    token.name = view(entry.name);
     token.text = view(entry.text);
     token.attributes.resize(entry.attributeCount);
     for (size_t i = 0; i < entry.attributeCount; ++i) {
       const AttributeEntry& a = attributes[entry.firstAttribute + i];
       Attribute& out = token.attributes[i];
-      out.space = view(a.name.space);
-      out.name = view(a.name.local);
+      out.name = view(a.name);
       out.value = view(a.value);
     }
     return token;
@@ -174,12 +165,13 @@ struct XmlTokens::Impl {
   }
 
   // Once expat reports an error: text followed by "<" was ended by the
-  // markup that starts there, even when that markup is broken; any other
-  // text runs into the broken place.
+  // markup that starts there, even when that markup is broken, and text
+  // that runs to the end of the input ended there; any other text runs
+  // into the broken place.
   void settleTextAtError() {
+    if (!hasText || inCdata) return;
     const size_t at = static_cast<size_t>(XML_GetErrorByteIndex(parser));
-    if (hasText && !inCdata && textEnd < data.size() && data[textEnd] == '<' &&
-        at >= textEnd)
+    if (textEnd == data.size() || (data[textEnd] == '<' && at >= textEnd))
       flushText();
   }
 
@@ -242,7 +234,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kEndElement, name, {});
+    me->push(TokenKind::kEndElement, localName(name), {});
   }
 
   static void onCharacters(void* userData, const XML_Char* s, int len) {
@@ -310,7 +302,9 @@ struct XmlTokens::Impl {
   }
 
   void createParser() {
-    parser = XML_ParserCreateNS("UTF-8", kSeparator);
+    // No namespace processing: a prefix is only part of a name, so an
+    // undeclared one is no error.
+    parser = XML_ParserCreate("UTF-8");
     XML_SetUserData(parser, this);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     XML_SetXmlDeclHandler(parser, onXmlDecl);

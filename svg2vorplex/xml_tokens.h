@@ -19,15 +19,15 @@ enum class TokenKind {
   kDirective,  // the document type declaration; `name` is its root name
 };
 
+// Names are local names: "a:b" is "b"; "a", ":b", "a:" and "a:b:c" stay
+// whole. Namespace declarations are attributes like any other.
 struct Attribute {
-  std::string_view space;  // namespace name; empty when there is none
-  std::string_view name;   // local name, without any prefix
+  std::string_view name;   // local name
   std::string_view value;  // references resolved
 };
 
 struct Token {
   TokenKind kind;
-  std::string_view space;             // an element's namespace name, or empty
   std::string_view name;              // an element's local name; a PI's target
   std::string_view text;              // character data, comment or PI text
   std::vector<Attribute> attributes;  // a start element's, in document order

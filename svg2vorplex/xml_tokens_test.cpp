@@ -10,23 +10,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// One line per token: "<name a=v>" (with "{space}" before names that have
-// one), "</name>", "'text'", "!--text", "?target text", "!DOCTYPE name".
+// One line per token: "<name a=v>", "</name>", "'text'", "!--text",
+// "?target text", "!DOCTYPE name".
 std::string describe(const Token& t) {
-  const auto named = [](std::string_view space, std::string_view name) {
-    std::string s;
-    if (!space.empty()) s += "{" + std::string(space) + "}";
-    return s + std::string(name);
-  };
   switch (t.kind) {
     case TokenKind::kStartElement: {
-      std::string s = "<" + named(t.space, t.name);
+      std::string s = "<" + std::string(t.name);
       for (const Attribute& a : t.attributes)
-        s += " " + named(a.space, a.name) + "=" + std::string(a.value);
+        s += " " + std::string(a.name) + "=" + std::string(a.value);
       return s + ">";
     }
     case TokenKind::kEndElement:
-      return "</" + named(t.space, t.name) + ">";
+      return "</" + std::string(t.name) + ">";
     case TokenKind::kCharData:
       return "'" + std::string(t.text) + "'";
     case TokenKind::kComment:
@@ -64,15 +59,42 @@ TEST(XmlTokens, HandsOutWellFormedDocumentsInOrder) {
        {"!DOCTYPE a", "?p d", "<a>", "!--c", "</a>"}},
       {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a/>",
        {"<a>", "</a>"}},
-      {"<s:svg xmlns:s='u' xmlns:x='v' x:width='5' height='6'/>",
-       {"<{u}svg {v}width=5 height=6>", "</{u}svg>"}},
-      {"<svg xmlns='u' width='5'><rect/></svg>",
-       {"<{u}svg width=5>", "<{u}rect>", "</{u}rect>", "</{u}svg>"}},
       {"\xEF\xBB\xBF<a>\xC3\xA9</a>", {"<a>", "'\xC3\xA9'", "</a>"}},
       // A document type declaration adds no attributes and expands nothing
       // that the document does not use.
       {"<!DOCTYPE a [<!ATTLIST a d CDATA 'x'><!ENTITY e 'E'>]><a/>",
        {"!DOCTYPE a", "<a>", "</a>"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
+}
+
+TEST(XmlTokens, ReadsNamesWithoutNamespaces) {
+  const struct {
+    std::string xml;
+    Lines tokens;
+  } cases[] = {
+      {"<s:svg xmlns:s='u' xmlns:x='v' x:width='5' height='6'/>",
+       {"<svg s=u x=v width=5 height=6>", "</svg>"}},
+      {"<svg xmlns='u' width='5'><rect/></svg>",
+       {"<svg xmlns=u width=5>", "<rect>", "</rect>", "</svg>"}},
+      // Prefixes that no declaration binds, and what follows them.
+      {"<p:a q:b='1'><r:c/><d/></p:a>",
+       {"<a b=1>", "<c>", "</c>", "<d>", "</d>", "</a>"}},
+      {"<svg><use xlink:href='#a'/><rect/></svg>",
+       {"<svg>", "<use href=#a>", "</use>", "<rect>", "</rect>", "</svg>"}},
+      // Reserved prefixes bound, rebound or undeclared: plain attributes.
+      {"<a xmlns:xmlns='u' xmlns:xml='v' xml:lang='en' xmlns:p=''/>",
+       {"<a xmlns=u xml=v lang=en p=>", "</a>"}},
+      {"<xmlns:a xml:b='1'/>", {"<a b=1>", "</a>"}},
+      // Two colons, or nothing on one side: the whole name.
+      {"<a:b:c d:e:f='1' g::h='2'/>", {"<a:b:c d:e:f=1 g::h=2>", "</a:b:c>"}},
+      {"<:a b:='1' :c='2'/>", {"<:a b:=1 :c=2>", "</:a>"}},
+      // One local name twice is no duplicate attribute.
+      {"<a p:x='1' q:x='2' x='3'/>", {"<a x=1 x=2 x=3>", "</a>"}},
+      // A declaration that a document type adds is not passed on either.
+      {"<!DOCTYPE a [<!ATTLIST a xmlns:p CDATA 'u' p:w CDATA '1'>]><a/>",
+       {"!DOCTYPE a", "<a>", "</a>"}},
+      {"<?p:q d?><a/>", {"?p:q d", "<a>", "</a>"}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
 }
@@ -96,7 +118,18 @@ TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
       {"", {}},
       {"<svg><rect/><rect/>",
        {"<svg>", "<rect>", "</rect>", "<rect>", "</rect>"}},
-      {"<a>abc", {"<a>"}},           // text running into the end of the input
+      // Text that the end of the input cuts off is text all the same ...
+      {"<a>abc", {"<a>", "'abc'"}},
+      {"<a>b<c>d&amp;\r\n", {"<a>", "'b'", "<c>", "'d&\n'"}},
+      {"<a>abc\r", {"<a>", "'abc\n'"}},
+      // ... unless something broken cuts it off first.
+      {"<a>abc&am", {"<a>"}},
+      {"<a>abc&#6", {"<a>"}},
+      {"<a>abc\xC3", {"<a>"}},
+      {"<a>abc<", {"<a>", "'abc'"}},
+      {"<a>abc</", {"<a>", "'abc'"}},
+      {"<a>abc]]>d", {"<a>"}},
+      {"<a><![CDATA[abc", {"<a>"}},
       {"<a>t</b>", {"<a>", "'t'"}},  // text ended by a broken end tag
       {"<a>t<<b/></a>", {"<a>", "'t'"}},
       {"<a><b x=1/></a>", {"<a>"}},
@@ -126,7 +159,8 @@ TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
       {"<!DOCTYPE a [<!ENTITY % p SYSTEM '/etc/x.dtd'> %p;]><a>&e;</a>",
        {"!DOCTYPE a", "<a>"}},
       {"<a>&#0;</a>", {"<a>"}},
-      {"<p:a/>", {}},  // a prefix without its namespace
+      {"<a x='1' x='2'/>", {}},
+      {"<a><b:c></b:d></a>", {"<a>", "<c>"}},  // the whole names differ
   };
   for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
 }
