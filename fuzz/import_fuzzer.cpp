@@ -193,8 +193,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program reads in one pass, pushing tokens: it must write the same.
   svg2vorplex::XmlTokens pushing;
   if (size > 0) std::memcpy(pushing.room(size + 1), data, size);
-  const std::string imported =
-      svg2vorplex::importDocument(&pushing, size, true);
+  std::string imported, err;
+  if (!svg2vorplex::importDocument(&pushing, size, true, &imported, &err))
+    fail("the one-pass import failed: " + err);
   if (imported != state.output)
     fail("the one-pass import differs:\n" + imported + "\n---\n" +
          state.output);
@@ -202,7 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorplex::LineReader lines;
   lines.openMemory(state.output);
   vorplex::Drawing drawing;
-  std::string err;
   if (!vorplex::readDrawing(lines, false, &drawing, &err))
     fail("the renderer cannot read the import: " + err + "\n" + state.output);
   {

@@ -336,7 +336,8 @@ void finishTranslation(RunState* state) {
   if (state->captionNext) translateCaption(nullptr, state);
 }
 
-std::string importDocument(XmlTokens* decoder, size_t size, bool verbose) {
+bool importDocument(XmlTokens* decoder, size_t size, bool verbose,
+                    std::string* drawing, std::string* err) {
   // Every token straight into the translation.
   struct Translation : TokenSink {
     RunState state;
@@ -349,10 +350,11 @@ std::string importDocument(XmlTokens* decoder, size_t size, bool verbose) {
   state.output.reserve(size / 2);
   state.output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
   // The end of the input and a malformed place end the reading alike.
-  decoder->readAll(size, &translation);
+  if (!decoder->readAll(size, &translation, err)) return false;
   finishTranslation(&state);
   state.output += "\nVPEXIT";
-  return std::move(state.output);
+  *drawing = std::move(state.output);
+  return true;
 }
 
 }  // namespace svg2vorplex

@@ -59,10 +59,13 @@ void translateToken(const Token& tok, RunState* state);
 void finishTranslation(RunState* state);
 
 // The whole drawing for the document in `decoder`'s room (its first `size`
-// bytes): the four fixed lines, the lines of every element up to the end
-// or the first XML error, and "VPEXIT", joined by line feeds. With
-// `verbose`, the messages of the path and text elements are printed.
-std::string importDocument(XmlTokens* decoder, size_t size, bool verbose);
+// bytes) into `*drawing`: the four fixed lines, the lines of every element
+// up to the end or the first XML error, and "VPEXIT", joined by line
+// feeds. With `verbose`, the messages of the path and text elements are
+// printed. False, with `*err` saying why and no drawing, when the reader
+// could not read the document to its end or first error (out of memory).
+bool importDocument(XmlTokens* decoder, size_t size, bool verbose,
+                    std::string* drawing, std::string* err);
 
 }  // namespace svg2vorplex
 

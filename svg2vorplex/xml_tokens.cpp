@@ -79,6 +79,51 @@ bool hasOnlyPlainReferences(std::string_view tag) {
   return true;
 }
 
+// True for the errors that say where a document breaks the rules of XML;
+// they end the document. Every other error (no memory, a parser in a state
+// it cannot go on from) says nothing about the document.
+// XML_ERROR_AMPLIFICATION_LIMIT_BREACH counts as the document's: only a
+// declared entity used in an attribute value can breach the limit here,
+// and such a reference ends the document anyway.
+bool isDocumentError(XML_Error code) {
+  switch (code) {
+    case XML_ERROR_SYNTAX:
+    case XML_ERROR_NO_ELEMENTS:
+    case XML_ERROR_INVALID_TOKEN:
+    case XML_ERROR_UNCLOSED_TOKEN:
+    case XML_ERROR_PARTIAL_CHAR:
+    case XML_ERROR_TAG_MISMATCH:
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+    case XML_ERROR_PARAM_ENTITY_REF:
+    case XML_ERROR_UNDEFINED_ENTITY:
+    case XML_ERROR_RECURSIVE_ENTITY_REF:
+    case XML_ERROR_ASYNC_ENTITY:
+    case XML_ERROR_BAD_CHAR_REF:
+    case XML_ERROR_BINARY_ENTITY_REF:
+    case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+    case XML_ERROR_MISPLACED_XML_PI:
+    case XML_ERROR_UNKNOWN_ENCODING:
+    case XML_ERROR_INCORRECT_ENCODING:
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+    case XML_ERROR_ENTITY_DECLARED_IN_PE:
+    case XML_ERROR_INCOMPLETE_PE:
+    case XML_ERROR_XML_DECL:
+    case XML_ERROR_TEXT_DECL:
+    case XML_ERROR_PUBLICID:
+    case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What went wrong, for an error that is not the document's.
+std::string readerTrouble(XML_Error code) {
+  if (code == XML_ERROR_NO_MEMORY) return "out of memory while parsing";
+  return std::string("the XML parser failed: ") + XML_ErrorString(code);
+}
+
 }  // namespace
 
 struct XmlTokens::Impl {
@@ -87,6 +132,7 @@ struct XmlTokens::Impl {
   size_t fed = 0;       // bytes of `data` handed to expat so far
   bool done = false;    // expat has seen the end of the input or an error
   bool failed = false;  // a rule of ours broken; later callbacks are ignored
+  std::string trouble;  // why reading stopped, when not for the document
 
   // Tokens of the last chunk, handed out from `head` on.
   std::string arena;
@@ -190,12 +236,22 @@ struct XmlTokens::Impl {
       if (failed) {
         done = true;
       } else if (status != XML_STATUS_OK) {
-        settleTextAtError();
+        settleError();
         done = true;
       } else if (final) {
         done = true;  // nothing but markup can follow the root element
       }
     }
+  }
+
+  // After expat reported an error: the document's errors end it, as if at
+  // its end; any other is trouble.
+  void settleError() {
+    const XML_Error code = XML_GetErrorCode(parser);
+    if (isDocumentError(code))
+      settleTextAtError();
+    else
+      trouble = readerTrouble(code);
   }
 
   static Impl* self(void* userData) { return static_cast<Impl*>(userData); }
@@ -301,10 +357,20 @@ struct XmlTokens::Impl {
     me->fail(false);
   }
 
-  void createParser() {
-    // No namespace processing: a prefix is only part of a name, so an
-    // undeclared one is no error.
-    parser = XML_ParserCreate("UTF-8");
+  // False when expat has no memory for a parser. No namespace processing:
+  // a prefix is only part of a name, so an undeclared one is no error.
+  bool createParser(const ParserMemory* memory) {
+    if (memory == nullptr) {
+      parser = XML_ParserCreate("UTF-8");
+    } else {
+      const XML_Memory_Handling_Suite suite{
+          memory->allocate, memory->reallocate, memory->release};
+      parser = XML_ParserCreate_MM("UTF-8", &suite, nullptr);
+    }
+    if (parser == nullptr) {
+      trouble = readerTrouble(XML_ERROR_NO_MEMORY);
+      return false;
+    }
     XML_SetUserData(parser, this);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     XML_SetXmlDeclHandler(parser, onXmlDecl);
@@ -316,6 +382,7 @@ struct XmlTokens::Impl {
     XML_SetStartDoctypeDeclHandler(parser, onDoctype);
     XML_SetDefaultHandler(parser, onDefault);
     XML_SetSkippedEntityHandler(parser, onSkippedEntity);
+    return true;
   }
 };
 
@@ -356,10 +423,12 @@ XmlTokens::XmlTokens(std::string_view data) : impl_(new Impl) {
     me.done = true;
     return;
   }
-  me.createParser();
+  if (!me.createParser(nullptr)) me.done = true;
 }
 
-XmlTokens::XmlTokens() : impl_(new Impl) { impl_->createParser(); }
+XmlTokens::XmlTokens(const ParserMemory* memory) : impl_(new Impl) {
+  impl_->createParser(memory);
+}
 
 char* XmlTokens::room(size_t capacity) {
   Impl& me = *impl_;
@@ -369,9 +438,10 @@ char* XmlTokens::room(size_t capacity) {
     old.assign(me.roomBytes, kept);
   else
     old.swap(me.ownRoom);
-  void* buffer = capacity <= static_cast<size_t>(INT_MAX)
-                     ? XML_GetBuffer(me.parser, static_cast<int>(capacity))
-                     : nullptr;
+  void* buffer =
+      me.parser != nullptr && capacity <= static_cast<size_t>(INT_MAX)
+          ? XML_GetBuffer(me.parser, static_cast<int>(capacity))
+          : nullptr;
   if (buffer == nullptr) {
     me.ownRoom = std::move(old);
     me.ownRoom.resize(capacity);
@@ -385,21 +455,24 @@ char* XmlTokens::room(size_t capacity) {
   return me.roomBytes;
 }
 
-void XmlTokens::readAll(size_t size, TokenSink* sink) {
+bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
   Impl& me = *impl_;
   me.data = std::string_view(me.roomBytes, size);
   me.sink = sink;
-  if (looksLikeUtf16(me.data)) return;
+  if (me.parser == nullptr) return *err = me.trouble, false;
+  if (looksLikeUtf16(me.data)) return true;
   if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data()) {
     // One final pass over expat's own buffer: expat then skips the line
     // and column count that it keeps up after every partial one.
     const XML_Status status =
         XML_ParseBuffer(me.parser, static_cast<int>(size), XML_TRUE);
-    if (!me.failed && status != XML_STATUS_OK) me.settleTextAtError();
+    if (!me.failed && status != XML_STATUS_OK) me.settleError();
     me.done = true;
   } else {
     me.refill();
   }
+  if (!me.trouble.empty()) return *err = me.trouble, false;
+  return true;
 }
 
 XmlTokens::~XmlTokens() {

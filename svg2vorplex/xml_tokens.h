@@ -4,7 +4,9 @@
 #ifndef VORPLEX_SVG2VORPLEX_XML_TOKENS_H_
 #define VORPLEX_SVG2VORPLEX_XML_TOKENS_H_
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,13 @@ class TokenSink {
   ~TokenSink() = default;
 };
 
+// The allocator that expat is given; the C library's unless one is named.
+struct ParserMemory {
+  void* (*allocate)(size_t size);
+  void* (*reallocate)(void* bytes, size_t size);
+  void (*release)(void* bytes);
+};
+
 // Reads `data` (which must outlive the reader) as UTF-8 whatever a byte-order
 // mark or the XML declaration says.
 class XmlTokens {
@@ -51,7 +60,8 @@ class XmlTokens {
 
   // A reader that pushes instead: the document goes into room() (the
   // parser's own buffer, so that it is held once), then readAll() reads it.
-  XmlTokens();
+  // `memory`, when given, must outlive the reader.
+  explicit XmlTokens(const ParserMemory* memory = nullptr);
 
   // `capacity` writable bytes that hold what earlier calls' rooms were
   // given, up to the smaller capacity.
@@ -59,8 +69,12 @@ class XmlTokens {
 
   // Reads the first `size` bytes of the room in one pass and hands `sink`
   // each token as it is complete: the tokens next() would give for the
-  // same bytes, in order, up to the same place. Call once.
-  void readAll(size_t size, TokenSink* sink);
+  // same bytes, in order, up to the same place. Call once. The end of the
+  // input and a place that is not well-formed end the reading alike, with
+  // true; false, with `*err` saying why, when reading could not go on for
+  // any other reason ("out of memory while parsing"), after some tokens
+  // perhaps.
+  bool readAll(size_t size, TokenSink* sink, std::string* err);
   ~XmlTokens();
   XmlTokens(const XmlTokens&) = delete;
   XmlTokens& operator=(const XmlTokens&) = delete;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,72 @@ TEST(XmlTokens, ReadsNamesWithoutNamespaces) {
       {"<?p:q d?><a/>", {"?p:q d", "<a>", "</a>"}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
+}
+
+// The tokens that the pushing reader hands out for `xml`, with expat's
+// memory from `memory` when that is given; false and `*err` as readAll().
+bool pushedTokens(std::string_view xml, const ParserMemory* memory,
+                  Lines* tokens, std::string* err) {
+  struct Recorder : TokenSink {
+    Lines* lines;
+    void onToken(const Token& t) override { lines->push_back(describe(t)); }
+  } recorder;
+  recorder.lines = tokens;
+  XmlTokens reader(memory);
+  if (!xml.empty())
+    std::memcpy(reader.room(xml.size()), xml.data(), xml.size());
+  return reader.readAll(xml.size(), &recorder, err);
+}
+
+// expat's memory, refused from the `failAt`th request on (never when
+// negative).
+struct FailingMemory {
+  static inline long requests = 0;
+  static inline long failAt = -1;
+  static bool refuse() { return requests++ >= failAt && failAt >= 0; }
+  static void* allocate(size_t size) {
+    return refuse() ? nullptr : std::malloc(size);
+  }
+  static void* reallocate(void* bytes, size_t size) {
+    return refuse() ? nullptr : std::realloc(bytes, size);
+  }
+  static void release(void* bytes) { std::free(bytes); }
+};
+
+TEST(XmlTokens, RunningOutOfMemoryIsNoEndOfTheDocument) {
+  // Many elements and a long comment: expat's pools grow again and again.
+  std::string xml = "<svg>";
+  for (int i = 0; i < 40; ++i) xml += "<rect x='1' y='2'/>t&amp;";
+  xml += "<!--" + std::string(100000, 'c') + "--><line/></svg>";
+  Lines all;
+  std::string err;
+  ASSERT_TRUE(pushedTokens(xml, nullptr, &all, &err));
+  const ParserMemory memory{FailingMemory::allocate, FailingMemory::reallocate,
+                            FailingMemory::release};
+  FailingMemory::failAt = -1;
+  FailingMemory::requests = 0;
+  Lines tokens;
+  ASSERT_TRUE(pushedTokens(xml, &memory, &tokens, &err));
+  EXPECT_EQ(all, tokens);
+  const long requests = FailingMemory::requests;
+
+  // Whichever request is refused, the reader either reads the whole
+  // document or says that memory ran out: never a document cut short.
+  int midway = 0;
+  for (long n = 0; n <= requests; ++n) {
+    FailingMemory::failAt = n;
+    FailingMemory::requests = 0;
+    tokens.clear();
+    err.clear();
+    if (pushedTokens(xml, &memory, &tokens, &err)) {
+      EXPECT_EQ(all, tokens) << "refused from request " << n;
+    } else {
+      EXPECT_EQ("out of memory while parsing", err) << n;
+      if (!tokens.empty()) ++midway;
+    }
+  }
+  FailingMemory::failAt = -1;
+  EXPECT_LT(0, midway) << "no request refused after the first token";
 }
 
 TEST(XmlTokens, MergesCharacterDataAcrossChunks) {
