@@ -14,29 +14,9 @@
 namespace svg2vorplex {
 namespace {
 
-// How much of the document expat gets at a time: expat copies what it is
-// given, so feeding the whole document would hold it twice.
+// How much of a document held outside expat's buffer expat gets at a time:
+// expat copies what it is given, so feeding it whole would hold it twice.
 constexpr size_t kChunkSize = 256 * 1024;
-
-// A piece of the arena.
-struct Span {
-  size_t offset;
-  size_t size;
-};
-
-// A token waiting to be handed out; its texts live in the arena.
-struct Entry {
-  TokenKind kind;
-  Span name;
-  Span text;
-  size_t firstAttribute;
-  size_t attributeCount;
-};
-
-struct AttributeEntry {
-  Span name;
-  Span value;
-};
 
 // Names are read without namespaces: a prefix is dropped when it is one,
 // that is when the name has a single colon with something on both sides.
@@ -124,24 +104,26 @@ std::string readerTrouble(XML_Error code) {
   return std::string("the XML parser failed: ") + XML_ErrorString(code);
 }
 
+// expat guesses UTF-16 from a byte-order mark or a NUL in the first two
+// bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
+bool looksLikeUtf16(std::string_view data) {
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned char>(data[i]);
+  };
+  return data.size() >= 2 &&
+         (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0);
+}
+
 }  // namespace
 
 struct XmlTokens::Impl {
   std::string_view data;
   XML_Parser parser = nullptr;
-  size_t fed = 0;       // bytes of `data` handed to expat so far
-  bool done = false;    // expat has seen the end of the input or an error
+  TokenSink* sink = nullptr;
   bool failed = false;  // a rule of ours broken; later callbacks are ignored
   std::string trouble;  // why reading stopped, when not for the document
 
-  // Tokens of the last chunk, handed out from `head` on.
-  std::string arena;
-  std::vector<Entry> queue;
-  std::vector<AttributeEntry> attributes;
-  size_t head = 0;
-  TokenSink* sink = nullptr;  // when set, each token goes out at once
-
-  // The pushing reader's document when too large for expat's buffer.
+  // The document when too large for expat's buffer.
   std::string ownRoom;
   char* roomBytes = nullptr;
   size_t roomSize = 0;
@@ -154,51 +136,24 @@ struct XmlTokens::Impl {
   bool inCdata = false;
   size_t textEnd = 0;  // offset in `data` just past the text read so far
 
-  Token token;  // what next() handed out last
+  // The token being handed out, its texts viewing expat's own strings,
+  // which live until the callback returns.
+  Token token;
 
-  Span store(std::string_view s) {
-    Span span{arena.size(), s.size()};
-    arena.append(s);
-    return span;
-  }
-  Span storeName(std::string_view name) { return store(localName(name)); }
-  std::string_view view(Span span) const {
-    return std::string_view(arena.data() + span.offset, span.size);
-  }
-
-  void push(TokenKind kind, std::string_view name, std::string_view text) {
-    enqueue(Entry{kind, store(name), store(text), 0, 0});
-  }
-
-  void enqueue(const Entry& entry) {
-    queue.push_back(entry);
-    if (sink == nullptr) return;
-    sink->onToken(tokenOf(entry));
-    arena.clear();
-    queue.clear();
-    attributes.clear();
-  }
-
-  const Token& tokenOf(const Entry& entry) {
-    token.kind = entry.kind;
-    token.name = view(entry.name);
-    token.text = view(entry.text);
-    token.attributes.resize(entry.attributeCount);
-    for (size_t i = 0; i < entry.attributeCount; ++i) {
-      const AttributeEntry& a = attributes[entry.firstAttribute + i];
-      Attribute& out = token.attributes[i];
-      out.name = view(a.name);
-      out.value = view(a.value);
-    }
-    return token;
+  void emit(TokenKind kind, std::string_view name, std::string_view text) {
+    token.kind = kind;
+    token.name = name;
+    token.text = text;
+    token.attributes.clear();
+    sink->onToken(token);
   }
 
   // Makes the pending character data a token of its own.
   void flushText() {
     if (!hasText) return;
-    push(TokenKind::kCharData, "", text);
-    text.clear();
     hasText = false;
+    emit(TokenKind::kCharData, {}, text);
+    text.clear();
   }
 
   // Stops at the present place. `textComplete` tells whether the pending
@@ -221,29 +176,6 @@ struct XmlTokens::Impl {
       flushText();
   }
 
-  // Feeds chunks to expat until it yields a token or the input ends.
-  void refill() {
-    arena.clear();
-    queue.clear();
-    attributes.clear();
-    head = 0;
-    while (queue.empty() && !done) {
-      const size_t size = std::min(kChunkSize, data.size() - fed);
-      const bool final = fed + size == data.size();
-      const XML_Status status =
-          XML_Parse(parser, data.data() + fed, static_cast<int>(size), final);
-      fed += size;
-      if (failed) {
-        done = true;
-      } else if (status != XML_STATUS_OK) {
-        settleError();
-        done = true;
-      } else if (final) {
-        done = true;  // nothing but markup can follow the root element
-      }
-    }
-  }
-
   // After expat reported an error: the document's errors end it, as if at
   // its end; any other is trouble.
   void settleError() {
@@ -252,6 +184,20 @@ struct XmlTokens::Impl {
       settleTextAtError();
     else
       trouble = readerTrouble(code);
+  }
+
+  // Feeds `data` from outside expat's buffer, a chunk at a time.
+  void feedChunks() {
+    for (size_t fed = 0;;) {
+      const size_t size = std::min(kChunkSize, data.size() - fed);
+      const bool final = fed + size == data.size();
+      const XML_Status status =
+          XML_Parse(parser, data.data() + fed, static_cast<int>(size), final);
+      fed += size;
+      if (failed) return;
+      if (status != XML_STATUS_OK) return settleError();
+      if (final) return;
+    }
   }
 
   static Impl* self(void* userData) { return static_cast<Impl*>(userData); }
@@ -274,23 +220,24 @@ struct XmlTokens::Impl {
     if (!hasOnlyPlainReferences(me->data.substr(at, size)))
       return me->fail(true);
     me->flushText();
-    Entry entry{TokenKind::kStartElement, me->storeName(name), {}, 0, 0};
-    entry.firstAttribute = me->attributes.size();
+    Token& token = me->token;
+    token.kind = TokenKind::kStartElement;
+    token.name = localName(name);
+    token.text = {};
+    token.attributes.clear();
     // Only the attributes written in the tag: a document type declaration
     // adds none.
     const int specified = XML_GetSpecifiedAttributeCount(me->parser);
     for (int i = 0; i + 1 < specified; i += 2)
-      me->attributes.push_back(
-          {me->storeName(atts[i]), me->store(atts[i + 1])});
-    entry.attributeCount = me->attributes.size() - entry.firstAttribute;
-    me->enqueue(entry);
+      token.attributes.push_back({localName(atts[i]), atts[i + 1]});
+    me->sink->onToken(token);
   }
 
   static void onEnd(void* userData, const XML_Char* name) {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kEndElement, localName(name), {});
+    me->emit(TokenKind::kEndElement, localName(name), {});
   }
 
   static void onCharacters(void* userData, const XML_Char* s, int len) {
@@ -321,7 +268,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kComment, "", data);
+    me->emit(TokenKind::kComment, {}, data);
   }
 
   static void onProcInst(void* userData, const XML_Char* target,
@@ -329,7 +276,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kProcInst, target, data);
+    me->emit(TokenKind::kProcInst, target, data);
   }
 
   static void onDoctype(void* userData, const XML_Char* doctypeName,
@@ -338,7 +285,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kDirective, doctypeName, {});
+    me->emit(TokenKind::kDirective, doctypeName, {});
   }
 
   // With a default handler set, expat leaves references to declared
@@ -386,20 +333,6 @@ struct XmlTokens::Impl {
   }
 };
 
-namespace {
-
-// expat guesses UTF-16 from a byte-order mark or a NUL in the first two
-// bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
-bool looksLikeUtf16(std::string_view data) {
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(data[i]);
-  };
-  return data.size() >= 2 &&
-         (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0);
-}
-
-}  // namespace
-
 // Asks for large pages under a big buffer: far fewer page faults as it
 // fills. Only advice; nothing changes where it is not taken.
 void adviseLargePages(char* bytes, size_t size) {
@@ -414,16 +347,6 @@ void adviseLargePages(char* bytes, size_t size) {
   (void)bytes;
   (void)size;
 #endif
-}
-
-XmlTokens::XmlTokens(std::string_view data) : impl_(new Impl) {
-  Impl& me = *impl_;
-  me.data = data;
-  if (looksLikeUtf16(data)) {
-    me.done = true;
-    return;
-  }
-  if (!me.createParser(nullptr)) me.done = true;
 }
 
 XmlTokens::XmlTokens(const ParserMemory* memory) : impl_(new Impl) {
@@ -457,9 +380,9 @@ char* XmlTokens::room(size_t capacity) {
 
 bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
   Impl& me = *impl_;
+  if (me.parser == nullptr) return *err = me.trouble, false;
   me.data = std::string_view(me.roomBytes, size);
   me.sink = sink;
-  if (me.parser == nullptr) return *err = me.trouble, false;
   if (looksLikeUtf16(me.data)) return true;
   if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data()) {
     // One final pass over expat's own buffer: expat then skips the line
@@ -467,9 +390,8 @@ bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
     const XML_Status status =
         XML_ParseBuffer(me.parser, static_cast<int>(size), XML_TRUE);
     if (!me.failed && status != XML_STATUS_OK) me.settleError();
-    me.done = true;
   } else {
-    me.refill();
+    me.feedChunks();
   }
   if (!me.trouble.empty()) return *err = me.trouble, false;
   return true;
@@ -477,13 +399,6 @@ bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
 
 XmlTokens::~XmlTokens() {
   if (impl_->parser != nullptr) XML_ParserFree(impl_->parser);
-}
-
-const Token* XmlTokens::next() {
-  Impl& me = *impl_;
-  if (me.head == me.queue.size()) me.refill();
-  if (me.head == me.queue.size()) return nullptr;
-  return &me.tokenOf(me.queue[me.head++]);
 }
 
 }  // namespace svg2vorplex

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,15 +37,49 @@ std::string describe(const Token& t) {
   return "?";
 }
 
-// Every token up to the first nullptr; checks that nullptr then stays.
-Lines tokensOf(std::string_view xml) {
-  XmlTokens reader(xml);
+// The tokens that the reader hands out for `xml`, with expat's memory from
+// `memory` when that is given; false and `*err` as readAll().
+bool pushedTokens(std::string_view xml, const ParserMemory* memory,
+                  Lines* tokens, std::string* err) {
+  struct Recorder : TokenSink {
+    Lines* lines;
+    void onToken(const Token& t) override { lines->push_back(describe(t)); }
+  } recorder;
+  recorder.lines = tokens;
+  XmlTokens reader(memory);
+  if (!xml.empty())
+    std::memcpy(reader.room(xml.size()), xml.data(), xml.size());
+  return reader.readAll(xml.size(), &recorder, err);
+}
+
+// Every token of `xml`, checking that reading succeeds.
+Lines tokensOf(std::string_view xml, const ParserMemory* memory = nullptr) {
   Lines lines;
-  while (const Token* t = reader.next()) lines.push_back(describe(*t));
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(nullptr, reader.next()) << "after the end of " << xml;
+  std::string err;
+  EXPECT_TRUE(pushedTokens(xml, memory, &lines, &err)) << err;
   return lines;
 }
+
+// expat's memory, refused from the `failAt`th request on (never when
+// negative) and for any request over `largest` bytes.
+struct FailingMemory {
+  static inline long requests = 0;
+  static inline long failAt = -1;
+  static inline size_t largest = SIZE_MAX;
+  static bool refuse(size_t size) {
+    return (requests++ >= failAt && failAt >= 0) || size > largest;
+  }
+  static void* allocate(size_t size) {
+    return refuse(size) ? nullptr : std::malloc(size);
+  }
+  static void* reallocate(void* bytes, size_t size) {
+    return refuse(size) ? nullptr : std::realloc(bytes, size);
+  }
+  static void release(void* bytes) { std::free(bytes); }
+};
+
+const ParserMemory kFailingMemory{
+    FailingMemory::allocate, FailingMemory::reallocate, FailingMemory::release};
 
 TEST(XmlTokens, HandsOutWellFormedDocumentsInOrder) {
   const struct {
@@ -101,36 +136,6 @@ TEST(XmlTokens, ReadsNamesWithoutNamespaces) {
   for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
 }
 
-// The tokens that the pushing reader hands out for `xml`, with expat's
-// memory from `memory` when that is given; false and `*err` as readAll().
-bool pushedTokens(std::string_view xml, const ParserMemory* memory,
-                  Lines* tokens, std::string* err) {
-  struct Recorder : TokenSink {
-    Lines* lines;
-    void onToken(const Token& t) override { lines->push_back(describe(t)); }
-  } recorder;
-  recorder.lines = tokens;
-  XmlTokens reader(memory);
-  if (!xml.empty())
-    std::memcpy(reader.room(xml.size()), xml.data(), xml.size());
-  return reader.readAll(xml.size(), &recorder, err);
-}
-
-// expat's memory, refused from the `failAt`th request on (never when
-// negative).
-struct FailingMemory {
-  static inline long requests = 0;
-  static inline long failAt = -1;
-  static bool refuse() { return requests++ >= failAt && failAt >= 0; }
-  static void* allocate(size_t size) {
-    return refuse() ? nullptr : std::malloc(size);
-  }
-  static void* reallocate(void* bytes, size_t size) {
-    return refuse() ? nullptr : std::realloc(bytes, size);
-  }
-  static void release(void* bytes) { std::free(bytes); }
-};
-
 TEST(XmlTokens, RunningOutOfMemoryIsNoEndOfTheDocument) {
   // Many elements and a long comment: expat's pools grow again and again.
   std::string xml = "<svg>";
@@ -139,8 +144,7 @@ TEST(XmlTokens, RunningOutOfMemoryIsNoEndOfTheDocument) {
   Lines all;
   std::string err;
   ASSERT_TRUE(pushedTokens(xml, nullptr, &all, &err));
-  const ParserMemory memory{FailingMemory::allocate, FailingMemory::reallocate,
-                            FailingMemory::release};
+  const ParserMemory& memory = kFailingMemory;
   FailingMemory::failAt = -1;
   FailingMemory::requests = 0;
   Lines tokens;
@@ -168,14 +172,21 @@ TEST(XmlTokens, RunningOutOfMemoryIsNoEndOfTheDocument) {
 }
 
 TEST(XmlTokens, MergesCharacterDataAcrossChunks) {
-  // Far longer than one chunk of input, with references and line ends.
+  // With references and line ends, and far longer than the pieces that a
+  // document too large for expat's buffer is fed in.
   std::string body, merged;
   while (body.size() < 700 * 1024) {
     body += "ab&amp;&#99;\r\n";
     merged += "ab&c\n";
   }
-  EXPECT_EQ((Lines{"<t>", "'" + merged + "'", "</t>"}),
-            tokensOf("<t>" + body + "</t>"));
+  const std::string xml = "<t>" + body + "</t>";
+  const Lines tokens = {"<t>", "'" + merged + "'", "</t>"};
+  EXPECT_EQ(tokens, tokensOf(xml));
+  // The same document when expat cannot hold it whole.
+  FailingMemory::largest = 512 * 1024;
+  EXPECT_EQ(tokens, tokensOf(xml, &kFailingMemory));
+  EXPECT_EQ(tokens, tokensOf(xml + "<", &kFailingMemory));
+  FailingMemory::largest = SIZE_MAX;
 }
 
 TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
