@@ -121,6 +121,7 @@ struct XmlTokens::Impl {
   XML_Parser parser = nullptr;
   TokenSink* sink = nullptr;
   bool failed = false;  // a rule of ours broken; later callbacks are ignored
+  bool hasDoctype = false;  // entities may be declared
   std::string trouble;  // why reading stopped, when not for the document
 
   // The document when too large for expat's buffer.
@@ -215,10 +216,15 @@ struct XmlTokens::Impl {
                       const XML_Char** atts) {
     Impl* me = self(userData);
     if (me->failed) return;
-    const auto at = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
-    const auto size = static_cast<size_t>(XML_GetCurrentByteCount(me->parser));
-    if (!hasOnlyPlainReferences(me->data.substr(at, size)))
-      return me->fail(true);
+    // Without a document type declaration expat itself refuses every
+    // entity but the five predefined ones, so only then is a tag checked.
+    if (me->hasDoctype) {
+      const auto at = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
+      const auto size =
+          static_cast<size_t>(XML_GetCurrentByteCount(me->parser));
+      if (!hasOnlyPlainReferences(me->data.substr(at, size)))
+        return me->fail(true);
+    }
     me->flushText();
     Token& token = me->token;
     token.kind = TokenKind::kStartElement;
@@ -284,6 +290,7 @@ struct XmlTokens::Impl {
                         int /*hasInternalSubset*/) {
     Impl* me = self(userData);
     if (me->failed) return;
+    me->hasDoctype = true;
     me->flushText();
     me->emit(TokenKind::kDirective, doctypeName, {});
   }

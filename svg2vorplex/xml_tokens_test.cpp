@@ -228,6 +228,7 @@ TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
       // Entity references beyond the five predefined ones.
       {"<a>t<b/>x&nbsp;y</a>", {"<a>", "'t'", "<b>", "</b>"}},
       {"<a><b v='&nbsp;'/></a>", {"<a>"}},
+      {"<a>t<b v='x&nbsp;'/></a>", {"<a>", "'t'"}},
       {"<!DOCTYPE a [<!ENTITY e 'E'>]><a>x&e;</a>", {"!DOCTYPE a", "<a>"}},
       {"<!DOCTYPE a [<!ENTITY e '<b/>'>]><a>&e;</a>", {"!DOCTYPE a", "<a>"}},
       {"<!DOCTYPE a [<!ENTITY e 'E'>]><a>t<b v='1&e;'/></a>",
