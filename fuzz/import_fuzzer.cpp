@@ -1,6 +1,8 @@
 // SVG bytes in, drawing text out, as the importer's run does it: the token
 // reader, the translation of each start element, the fixed head and the
 // end marker. Beyond not crashing, every input must give
+//  - the same drawing from the program's one-pass reader as from a
+//    reference reader that pulls tokens from small pieces of the input;
 //  - for each element only the lines its name may write, each in one of
 //    the forms the drawing format lets the importer produce (a caption
 //    may hold any byte between its apostrophes but a line feed, which
@@ -19,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fuzz/pull_tokens.h"
 #include "fuzz/svg_check.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
@@ -173,38 +176,63 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  svg2vorplex::XmlTokens decoder(input);
-  svg2vorplex::RunState state;
-  state.verbose = true;
-  state.output = kHead;
+  // The reference reader's tokens go into the program's translation one by
+  // one, so that each element's lines can be told apart.
+  vpfuzz::PullTokens reference(input);
+  svg2vorplex::Translation translation(true, size);
   Written written;
-  while (const svg2vorplex::Token* tok = decoder.next()) {
-    if (tok->kind != svg2vorplex::TokenKind::kStartElement) continue;
-    const std::string name(tok->name);  // a caption's token ends `tok`
-    const size_t before = state.output.size();
-    svg2vorplex::translateElement(*tok, &decoder, &state);
-    if (state.output.compare(0, kHead.size(), kHead) != 0 ||
-        state.output.size() < before)
+  bool captionAwaited = false;  // a "text" start was the last token
+  while (const svg2vorplex::Token* tok = reference.next()) {
+    // Whose lines this token may bring: the caption's element, a start
+    // element's own, or nobody's.
+    std::string name;
+    if (captionAwaited) {
+      name = "text";
+      captionAwaited = false;
+    } else if (tok->kind == svg2vorplex::TokenKind::kStartElement) {
+      name = std::string(tok->name);
+      captionAwaited = name == "text";
+    }
+    const size_t before = translation.lines().size();
+    translation.onToken(*tok);
+    const std::string_view lines = translation.lines();
+    if (lines.compare(0, kHead.size(), kHead) != 0 || lines.size() < before)
       fail("<" + name + "> changed the lines before it");
-    checkElement(name, std::string_view(state.output).substr(before), &written);
+    const std::string_view chunk = lines.substr(before);
+    if (name.empty() || captionAwaited) {
+      if (!chunk.empty())
+        fail("\"" + std::string(chunk) + "\" written by no element");
+      continue;
+    }
+    checkElement(name, chunk, &written);
   }
-  state.output += "\nVPEXIT";
+  const size_t before = translation.lines().size();
+  const std::string text = translation.finish();
+  constexpr std::string_view kEnd = "\nVPEXIT";
+  if (text.size() < before + kEnd.size() ||
+      text.compare(text.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
+    fail("the drawing does not end with the end marker:\n" + text);
+  const std::string_view last =
+      std::string_view(text).substr(before, text.size() - kEnd.size() - before);
+  if (captionAwaited)  // the document ended before the caption's token
+    checkElement("text", last, &written);
+  else if (!last.empty())
+    fail("\"" + std::string(last) + "\" written at the end");
 
   // The program reads in one pass, pushing tokens: it must write the same.
   svg2vorplex::XmlTokens pushing;
   if (size > 0) std::memcpy(pushing.room(size + 1), data, size);
-  const std::string imported =
-      svg2vorplex::importDocument(&pushing, size, true);
-  if (imported != state.output)
-    fail("the one-pass import differs:\n" + imported + "\n---\n" +
-         state.output);
+  std::string imported, err;
+  if (!svg2vorplex::importDocument(&pushing, size, true, &imported, &err))
+    fail("the one-pass import failed: " + err);
+  if (imported != text)
+    fail("the one-pass import differs:\n" + imported + "\n---\n" + text);
 
   vorplex::LineReader lines;
-  lines.openMemory(state.output);
+  lines.openMemory(text);
   vorplex::Drawing drawing;
-  std::string err;
   if (!vorplex::readDrawing(lines, false, &drawing, &err))
-    fail("the renderer cannot read the import: " + err + "\n" + state.output);
+    fail("the renderer cannot read the import: " + err + "\n" + text);
   {
     const Written& w = written;
     const std::string got =
@@ -222,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (w.lastFill == "ON" ? "ON" : "OFF");
     if (!drawing.isV2 || got != want)
       fail("the renderer read " + got + ", the importer wrote " + want + "\n" +
-           state.output);
+           text);
   }
   vpfuzz::checkRendering(&drawing);
   return 0;

@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
           &size, &err))
     vp::fatal("Failed to read SVG file: " + err);
 
-  const std::string drawing =
-      svg2vorplex::importDocument(&decoder, size, verbose);
+  std::string drawing;
+  if (!svg2vorplex::importDocument(&decoder, size, verbose, &drawing, &err))
+    vp::fatal("Failed to read SVG file: " + err);
 
   const std::string outFile = vp::outputName(fileFlag, ".vorplex");
   if (!vp::writeFileAtomically(outFile, drawing, 0644, &err))

@@ -8,9 +8,26 @@
 #include "common/whitespace.h"
 
 namespace svg2vorplex {
+
+// What the translation reads and changes from element to element, over one
+// whole document.
+struct Translation::RunState {
+  int64_t width = 640;        // canvas width, set by "svg"
+  int64_t height = 480;       // canvas height, set by "svg"; flips every Y
+  std::string_view lastFill;  // the last fill line's "ON" or "OFF"; "" first
+  std::string output;         // the drawing lines so far, joined by "\n"
+  bool verbose = false;       // print the path and text messages
+  bool captionNext = false;   // the next token is a "text" element's caption
+  int64_t captionY = 0;       // that element's y
+
+  // Scratch space for splitting attribute values, reused by every element.
+  std::vector<std::string_view> fields, pieces, otherPieces;
+};
+
 namespace {
 
 using vp::wrapSub;
+using RunState = Translation::RunState;
 
 constexpr std::string_view kOn = "ON";
 constexpr std::string_view kOff = "OFF";
@@ -285,31 +302,8 @@ void translateCaption(const Token* next, RunState* state) {
   }
 }
 
-}  // namespace
-
-Color parseRGB(std::string_view rgb) {
-  if (rgb.substr(0, 4) == "rgb(") rgb.remove_prefix(4);
-  if (!rgb.empty() && rgb.back() == ')') rgb.remove_suffix(1);
-  // Split by hand: three parts, no more, and no storage.
-  std::string_view parts[3];
-  size_t count = 0;
-  for (;;) {
-    const size_t comma = rgb.find(',');
-    if (count == 3) return Color{0, 0, 0};
-    parts[count++] = rgb.substr(0, comma);
-    if (comma == std::string_view::npos) break;
-    rgb.remove_prefix(comma + 1);
-  }
-  if (count != 3) return Color{0, 0, 0};
-  return Color{readInteger(vp::trim(parts[0])), readInteger(vp::trim(parts[1])),
-               readInteger(vp::trim(parts[2]))};
-}
-
-void translateElement(const Token& elem, XmlTokens* decoder, RunState* state) {
-  translateToken(elem, state);
-  if (state->captionNext) translateCaption(decoder->next(), state);
-}
-
+// Each token in document order: a start element translated by its local
+// name, the token behind a "text" start taken as its caption.
 void translateToken(const Token& tok, RunState* state) {
   if (state->captionNext) return translateCaption(&tok, state);
   if (tok.kind != TokenKind::kStartElement) return;
@@ -332,27 +326,55 @@ void translateToken(const Token& tok, RunState* state) {
   }
 }
 
-void finishTranslation(RunState* state) {
-  if (state->captionNext) translateCaption(nullptr, state);
+}  // namespace
+
+Color parseRGB(std::string_view rgb) {
+  if (rgb.substr(0, 4) == "rgb(") rgb.remove_prefix(4);
+  if (!rgb.empty() && rgb.back() == ')') rgb.remove_suffix(1);
+  // Split by hand: three parts, no more, and no storage.
+  std::string_view parts[3];
+  size_t count = 0;
+  for (;;) {
+    const size_t comma = rgb.find(',');
+    if (count == 3) return Color{0, 0, 0};
+    parts[count++] = rgb.substr(0, comma);
+    if (comma == std::string_view::npos) break;
+    rgb.remove_prefix(comma + 1);
+  }
+  if (count != 3) return Color{0, 0, 0};
+  return Color{readInteger(vp::trim(parts[0])), readInteger(vp::trim(parts[1])),
+               readInteger(vp::trim(parts[2]))};
 }
 
-std::string importDocument(XmlTokens* decoder, size_t size, bool verbose) {
-  // Every token straight into the translation.
-  struct Translation : TokenSink {
-    RunState state;
-    void onToken(const Token& tok) override { translateToken(tok, &state); }
-  } translation;
-  RunState& state = translation.state;
-  state.verbose = verbose;
+Translation::Translation(bool verbose, size_t sizeHint) : state_(new RunState) {
+  state_->verbose = verbose;
   // As a rule the drawing is a fraction of its SVG: room reserved up front
   // (untouched until written) spares copying it at every growth.
-  state.output.reserve(size / 2);
-  state.output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
+  state_->output.reserve(sizeHint / 2);
+  state_->output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
+}
+
+Translation::~Translation() = default;
+
+void Translation::onToken(const Token& token) {
+  translateToken(token, state_.get());
+}
+
+std::string_view Translation::lines() const { return state_->output; }
+
+std::string Translation::finish() {
+  if (state_->captionNext) translateCaption(nullptr, state_.get());
+  state_->output += "\nVPEXIT";
+  return std::move(state_->output);
+}
+
+bool importDocument(XmlTokens* decoder, size_t size, bool verbose,
+                    std::string* drawing, std::string* err) {
+  Translation translation(verbose, size);
   // The end of the input and a malformed place end the reading alike.
-  decoder->readAll(size, &translation);
-  finishTranslation(&state);
-  state.output += "\nVPEXIT";
-  return std::move(state.output);
+  if (!decoder->readAll(size, &translation, err)) return false;
+  *drawing = translation.finish();
+  return true;
 }
 
 }  // namespace svg2vorplex

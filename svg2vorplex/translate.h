@@ -1,13 +1,14 @@
-// One SVG start element into drawing lines: the canvas, squares, circles,
+// An SVG document into drawing lines: the canvas, squares, circles,
 // segments and captions that the renderer writes, read back with the Y axis
 // flipped and a fill line wherever the fill state changes.
 #ifndef VORPLEX_SVG2VORPLEX_TRANSLATE_H_
 #define VORPLEX_SVG2VORPLEX_TRANSLATE_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "svg2vorplex/xml_tokens.h"
 
@@ -24,45 +25,47 @@ struct Color {
 //   parseRGB("RGB(1,2,3)") is {0, 2, 3}: the prefix is lower case only
 Color parseRGB(std::string_view rgb);
 
-// What the translation reads and changes from element to element, over one
-// whole document.
-struct RunState {
-  int64_t width = 640;        // canvas width, set by "svg"
-  int64_t height = 480;       // canvas height, set by "svg"; flips every Y
-  std::string_view lastFill;  // the last fill line's "ON" or "OFF"; "" first
-  std::string output;         // the drawing lines so far, joined by "\n"
-  bool verbose = false;       // print the path and text messages
-  bool captionNext = false;   // the next token is a "text" element's caption
-  int64_t captionY = 0;       // that element's y
-
-  // Scratch space for splitting attribute values, reused by every element.
-  std::vector<std::string_view> fields, pieces, otherPieces;
-};
-
-// Translates the start element `elem` by its local name ("svg", "rect",
-// "circle", "line", "path", "polygon", "text"; any other name does
-// nothing), appending lines to `state->output`, each behind a line feed
-// unless the output is empty. A "text" element takes one more token from
-// `decoder` for its caption (character data, else an empty caption), which
-// ends the life of `elem`. Never fails: values that are no numbers read as
-// 0, and elements that cannot be drawn are passed over.
-//   <circle cx="10" cy="20" r="5"/> with height 480 appends "VPFILL OFF"
-//   (unless that was the last fill line) and "VPCIRCLE 10,460,5..0,0,0"
-void translateElement(const Token& elem, XmlTokens* decoder, RunState* state);
-
-// The same translation for a document handed out one token at a time:
-// each token of the document in order, start elements translated as by
-// translateElement and the token behind a "text" start taken as its
-// caption. finishTranslation() ends the document, so that a caption still
-// awaited reads empty.
-void translateToken(const Token& tok, RunState* state);
-void finishTranslation(RunState* state);
-
 // The whole drawing for the document in `decoder`'s room (its first `size`
-// bytes): the four fixed lines, the lines of every element up to the end
-// or the first XML error, and "VPEXIT", joined by line feeds. With
-// `verbose`, the messages of the path and text elements are printed.
-std::string importDocument(XmlTokens* decoder, size_t size, bool verbose);
+// bytes) into `*drawing`: the four fixed lines, the lines of every element
+// up to the end or the first XML error, and "VPEXIT", joined by line
+// feeds. With `verbose`, the messages of the path and text elements are
+// printed. False, with `*err` saying why and no drawing, when the reader
+// could not read the document to its end or first error (out of memory).
+//   <svg><circle cx="10" cy="20" r="5"/></svg> gives the fixed lines,
+//   "VPFILL OFF", "VPCIRCLE 10,460,5..0,0,0" and "VPEXIT"
+bool importDocument(XmlTokens* decoder, size_t size, bool verbose,
+                    std::string* drawing, std::string* err);
+
+// What importDocument feeds the tokens into, open to be fed by hand and
+// watched between tokens. Each start element is translated by its local
+// name ("svg", "rect", "circle", "line", "path", "polygon", "text"; any
+// other name does nothing); the token right behind a "text" start is its
+// caption when it is character data, and is used up whatever it is. Never
+// fails: values that are no numbers read as 0, and elements that cannot be
+// drawn are passed over.
+class Translation final : public TokenSink {
+ public:
+  // `sizeHint`: the document's size, to reserve room for the drawing.
+  Translation(bool verbose, size_t sizeHint);
+  ~Translation();
+  Translation(const Translation&) = delete;
+  Translation& operator=(const Translation&) = delete;
+
+  void onToken(const Token& token) override;
+
+  // The drawing so far, without "VPEXIT": the fixed lines, then each
+  // element's lines behind a line feed.
+  std::string_view lines() const;
+
+  // Ends the document, so that a caption still awaited reads empty, and
+  // gives the whole drawing. Call once, last.
+  std::string finish();
+
+  struct RunState;
+
+ private:
+  std::unique_ptr<RunState> state_;
+};
 
 }  // namespace svg2vorplex
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,15 +11,27 @@
 namespace svg2vorplex {
 namespace {
 
-// The lines that the start elements of `xml` translate into, on a fresh
-// run state (640 by 480, no fill line yet), joined by line feeds.
+constexpr std::string_view kHead =
+    "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
+constexpr std::string_view kEnd = "\nVPEXIT";
+
+// The lines that the elements of `xml` translate into, between the fixed
+// lines and the end marker, joined by line feeds.
 std::string translated(std::string_view xml) {
-  XmlTokens decoder(xml);
-  RunState state;
-  while (const Token* tok = decoder.next())
-    if (tok->kind == TokenKind::kStartElement)
-      translateElement(*tok, &decoder, &state);
-  return state.output;
+  XmlTokens decoder;
+  if (!xml.empty())
+    std::memcpy(decoder.room(xml.size()), xml.data(), xml.size());
+  std::string drawing, err;
+  EXPECT_TRUE(importDocument(&decoder, xml.size(), false, &drawing, &err));
+  std::string_view lines = drawing;
+  EXPECT_EQ(kHead, lines.substr(0, kHead.size())) << xml;
+  EXPECT_EQ(kEnd,
+            lines.substr(lines.size() - std::min(lines.size(), kEnd.size())))
+      << xml;
+  lines.remove_prefix(std::min(lines.size(), kHead.size()));
+  lines.remove_suffix(std::min(lines.size(), kEnd.size()));
+  if (!lines.empty() && lines[0] == '\n') lines.remove_prefix(1);
+  return std::string(lines);
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -63,7 +77,7 @@ TEST(ParseRGB, ReadsEachComponentOnItsOwn) {
   }
 }
 
-TEST(TranslateElement, SvgSetsTheCanvasThatFlipsLaterElements) {
+TEST(ImportDocument, SvgSetsTheCanvasThatFlipsLaterElements) {
   expectTranslations({
       {"<svg width='800' height='600'><circle cx='1' cy='10' r='2'/></svg>",
        {"VPRESDEFINEX 800", "VPRESDEFINEY 600", "VPFILL OFF",
@@ -80,7 +94,7 @@ TEST(TranslateElement, SvgSetsTheCanvasThatFlipsLaterElements) {
   });
 }
 
-TEST(TranslateElement, RectIsASquareUnlessBackgroundOrEmpty) {
+TEST(ImportDocument, RectIsASquareUnlessBackgroundOrEmpty) {
   expectTranslations({
       // The background, even with blanks around "white", gives nothing.
       {"<svg width='640' height='480'>"
@@ -106,7 +120,7 @@ TEST(TranslateElement, RectIsASquareUnlessBackgroundOrEmpty) {
   });
 }
 
-TEST(TranslateElement, CircleNeedsAPositiveRadius) {
+TEST(ImportDocument, CircleNeedsAPositiveRadius) {
   expectTranslations({
       {"<circle cx='100' cy='100' r='50' fill='rgb(1,2,3)' "
        "stroke='rgb(1,2,3)'/>",
@@ -120,7 +134,7 @@ TEST(TranslateElement, CircleNeedsAPositiveRadius) {
   });
 }
 
-TEST(TranslateElement, WritesAFillLineOnlyWhenTheStateChanges) {
+TEST(ImportDocument, WritesAFillLineOnlyWhenTheStateChanges) {
   expectTranslations({
       {"<g><circle r='1'/><circle r='2'/></g>",
        {"VPFILL OFF", "VPCIRCLE 0,480,1..0,0,0", "VPCIRCLE 0,480,2..0,0,0"}},
@@ -137,7 +151,7 @@ TEST(TranslateElement, WritesAFillLineOnlyWhenTheStateChanges) {
   });
 }
 
-TEST(TranslateElement, LineAlwaysGivesOneSegment) {
+TEST(ImportDocument, LineAlwaysGivesOneSegment) {
   expectTranslations({
       {"<line x1='10' y1='20' x2='30' y2='40' stroke='rgb(0,128,0)' "
        "fill='red'/>",
@@ -146,7 +160,7 @@ TEST(TranslateElement, LineAlwaysGivesOneSegment) {
   });
 }
 
-TEST(TranslateElement, PathGivesASegmentPerQuadraticCurve) {
+TEST(ImportDocument, PathGivesASegmentPerQuadraticCurve) {
   expectTranslations({
       {"<path d='M 10 20 Q 15 25 30 40' stroke='rgb(9,8,7)'/>",
        {"VPFILL OFF", "10,460,30,440..9,8,7"}},
@@ -165,7 +179,7 @@ TEST(TranslateElement, PathGivesASegmentPerQuadraticCurve) {
   });
 }
 
-TEST(TranslateElement, PolygonJoinsEachPointToTheNext) {
+TEST(ImportDocument, PolygonJoinsEachPointToTheNext) {
   expectTranslations({
       {"<polygon points='10,10 20,10 20,20 10,20' fill='rgb(0,0,255)' "
        "stroke='rgb(1,1,1)'/>",
@@ -184,7 +198,7 @@ TEST(TranslateElement, PolygonJoinsEachPointToTheNext) {
   });
 }
 
-TEST(TranslateElement, TextTakesTheNextTokenAsItsCaption) {
+TEST(ImportDocument, TextTakesTheNextTokenAsItsCaption) {
   expectTranslations({
       {"<text x='10' y='36' font-size='16'>Title</text>",
        {"VPTXT.Top 'Title'"}},
@@ -205,21 +219,45 @@ TEST(TranslateElement, TextTakesTheNextTokenAsItsCaption) {
       {"<text y='1'><![CDATA[c]]>d</text>", {"VPTXT.Top 'c'"}},
       {"<text>It's\r\nhere&#13;&#10;too&#9; </text>",
        {"VPTXT.Top 'It's here  too\t '"}},
-      // The caption breaks off with the document: the text reads empty.
-      {"<text y='1'>cut", {"VPTXT.Top ''"}},
+      // The document ends in the caption: the text up to the end is read.
+      {"<svg width='10' height='20'><text y='1'>abc",
+       {"VPRESDEFINEX 10", "VPRESDEFINEY 20", "VPTXT.Top 'abc'"}},
+      {"<text y='300'>cut&amp;", {"VPTXT.Bottom 'cut&'"}},
+      // The document ends before the caption, or in a broken piece of it.
+      {"<text y='1'>", {"VPTXT.Top ''"}},
+      {"<text y='1'>cut&amp", {"VPTXT.Top ''"}},
+      {"<text y='1'>cut\xE2\x82", {"VPTXT.Top ''"}},
   });
 }
 
-TEST(TranslateElement, ComparesLocalNamesOnly) {
+TEST(ImportDocument, ComparesLocalNamesOnly) {
   expectTranslations({
       {"<s:svg xmlns:s='http://www.w3.org/2000/svg' xmlns:p='urn:p' "
        "s:width='20'><p:circle p:r='3' p:cy='1'/><Circle r='3'/>"
        "<circlex r='3'/></s:svg>",
        {"VPRESDEFINEX 20", "VPFILL OFF", "VPCIRCLE 0,479,3..0,0,0"}},
+      // Undeclared prefixes stop nothing: every element is translated.
+      {"<svg width='20'><p:circle r='3'/><line x2='1'/>"
+       "<inkscape:g inkscape:label='x'><rect width='2' height='2'/>"
+       "</inkscape:g></svg>",
+       {"VPRESDEFINEX 20", "VPFILL OFF", "VPCIRCLE 0,480,3..0,0,0",
+        "0,480,1,480..0,0,0", "VPSQUARE 0,478,2..0,0,0"}},
+      {"<svg><use xlink:href='#a'/><line x1='4'/></svg>",
+       {"VPFILL OFF", "4,480,0,480..0,0,0"}},
+      {"<svg xmlns:xmlns='u'><line y1='1'/></svg>",
+       {"VPFILL OFF", "0,479,0,480..0,0,0"}},
+      // A namespace declaration is an attribute under its local name.
+      {"<svg xmlns:width='30' xmlns='http://www.w3.org/2000/svg'>"
+       "<circle xmlns:cy='26' r='1'/></svg>",
+       {"VPRESDEFINEX 30", "VPFILL OFF", "VPCIRCLE 0,454,1..0,0,0"}},
+      // Two colons: the whole name, which is no name this reads.
+      {"<svg a:b:width='30'><a:b:circle r='1'/><circle r='2' a:b:r='3'/>"
+       "</svg>",
+       {"VPFILL OFF", "VPCIRCLE 0,480,2..0,0,0"}},
   });
 }
 
-TEST(TranslateElement, KeepsEverythingBeforeAnXmlError) {
+TEST(ImportDocument, KeepsEverythingBeforeAnXmlError) {
   expectTranslations({
       {"<svg><rect width='1' height='1'/><rect width='2' height='2'/>",
        {"VPFILL OFF", "VPSQUARE 0,479,1..0,0,0", "VPSQUARE 0,478,2..0,0,0"}},

@@ -14,40 +14,20 @@
 namespace svg2vorplex {
 namespace {
 
-// How much of the document expat gets at a time: expat copies what it is
-// given, so feeding the whole document would hold it twice.
+// How much of a document held outside expat's buffer expat gets at a time:
+// expat copies what it is given, so feeding it whole would hold it twice.
 constexpr size_t kChunkSize = 256 * 1024;
 
-// Between namespace name and local name in expat's names. XML 1.0 allows
-// no U+0001, not even as a character reference, so it never occurs in a
-// name or a namespace name.
-constexpr char kSeparator = '\x01';
-
-// A piece of the arena.
-struct Span {
-  size_t offset;
-  size_t size;
-};
-
-// A name split as it is stored: namespace name and local name.
-struct NameSpans {
-  Span space;
-  Span local;
-};
-
-// A token waiting to be handed out; its texts live in the arena.
-struct Entry {
-  TokenKind kind;
-  NameSpans name;
-  Span text;
-  size_t firstAttribute;
-  size_t attributeCount;
-};
-
-struct AttributeEntry {
-  NameSpans name;
-  Span value;
-};
+// Names are read without namespaces: a prefix is dropped when it is one,
+// that is when the name has a single colon with something on both sides.
+std::string_view localName(std::string_view name) {
+  const size_t colon = name.find(':');
+  if (colon == std::string_view::npos || colon == 0 ||
+      colon + 1 == name.size() ||
+      name.find(':', colon + 1) != std::string_view::npos)
+    return name;
+  return name.substr(colon + 1);
+}
 
 bool equalsIgnoringCase(const char* a, const char* b) {
   for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -79,23 +59,72 @@ bool hasOnlyPlainReferences(std::string_view tag) {
   return true;
 }
 
+// True for the errors that say where a document breaks the rules of XML;
+// they end the document. Every other error (no memory, a parser in a state
+// it cannot go on from) says nothing about the document.
+// XML_ERROR_AMPLIFICATION_LIMIT_BREACH counts as the document's: only a
+// declared entity used in an attribute value can breach the limit here,
+// and such a reference ends the document anyway.
+bool isDocumentError(XML_Error code) {
+  switch (code) {
+    case XML_ERROR_SYNTAX:
+    case XML_ERROR_NO_ELEMENTS:
+    case XML_ERROR_INVALID_TOKEN:
+    case XML_ERROR_UNCLOSED_TOKEN:
+    case XML_ERROR_PARTIAL_CHAR:
+    case XML_ERROR_TAG_MISMATCH:
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+    case XML_ERROR_PARAM_ENTITY_REF:
+    case XML_ERROR_UNDEFINED_ENTITY:
+    case XML_ERROR_RECURSIVE_ENTITY_REF:
+    case XML_ERROR_ASYNC_ENTITY:
+    case XML_ERROR_BAD_CHAR_REF:
+    case XML_ERROR_BINARY_ENTITY_REF:
+    case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+    case XML_ERROR_MISPLACED_XML_PI:
+    case XML_ERROR_UNKNOWN_ENCODING:
+    case XML_ERROR_INCORRECT_ENCODING:
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+    case XML_ERROR_ENTITY_DECLARED_IN_PE:
+    case XML_ERROR_INCOMPLETE_PE:
+    case XML_ERROR_XML_DECL:
+    case XML_ERROR_TEXT_DECL:
+    case XML_ERROR_PUBLICID:
+    case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What went wrong, for an error that is not the document's.
+std::string readerTrouble(XML_Error code) {
+  if (code == XML_ERROR_NO_MEMORY) return "out of memory while parsing";
+  return std::string("the XML parser failed: ") + XML_ErrorString(code);
+}
+
+// expat guesses UTF-16 from a byte-order mark or a NUL in the first two
+// bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
+bool looksLikeUtf16(std::string_view data) {
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned char>(data[i]);
+  };
+  return data.size() >= 2 &&
+         (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0);
+}
+
 }  // namespace
 
 struct XmlTokens::Impl {
   std::string_view data;
   XML_Parser parser = nullptr;
-  size_t fed = 0;       // bytes of `data` handed to expat so far
-  bool done = false;    // expat has seen the end of the input or an error
+  TokenSink* sink = nullptr;
   bool failed = false;  // a rule of ours broken; later callbacks are ignored
+  bool hasDoctype = false;  // entities may be declared
+  std::string trouble;  // why reading stopped, when not for the document
 
-  // Tokens of the last chunk, handed out from `head` on.
-  std::string arena;
-  std::vector<Entry> queue;
-  std::vector<AttributeEntry> attributes;
-  size_t head = 0;
-  TokenSink* sink = nullptr;  // when set, each token goes out at once
-
-  // The pushing reader's document when too large for expat's buffer.
+  // The document when too large for expat's buffer.
   std::string ownRoom;
   char* roomBytes = nullptr;
   size_t roomSize = 0;
@@ -108,60 +137,24 @@ struct XmlTokens::Impl {
   bool inCdata = false;
   size_t textEnd = 0;  // offset in `data` just past the text read so far
 
-  Token token;  // what next() handed out last
+  // The token being handed out, its texts viewing expat's own strings,
+  // which live until the callback returns.
+  Token token;
 
-  Span store(std::string_view s) {
-    Span span{arena.size(), s.size()};
-    arena.append(s);
-    return span;
-  }
-  // Stores expat's "namespace<separator>local" (or a plain name) as its
-  // two parts. There is at most one separator: no namespace name holds it.
-  NameSpans storeName(std::string_view full) {
-    const Span all = store(full);
-    const size_t cut = full.find(kSeparator);
-    if (cut == std::string_view::npos) return {{all.offset, 0}, all};
-    return {{all.offset, cut}, {all.offset + cut + 1, all.size - cut - 1}};
-  }
-  std::string_view view(Span span) const {
-    return std::string_view(arena.data() + span.offset, span.size);
-  }
-
-  void push(TokenKind kind, std::string_view name, std::string_view text) {
-    enqueue(Entry{kind, storeName(name), store(text), 0, 0});
-  }
-
-  void enqueue(const Entry& entry) {
-    queue.push_back(entry);
-    if (sink == nullptr) return;
-    sink->onToken(tokenOf(entry));
-    arena.clear();
-    queue.clear();
-    attributes.clear();
-  }
-
-  const Token& tokenOf(const Entry& entry) {
-    token.kind = entry.kind;
-    token.space = view(entry.name.space);
-    token.name = view(entry.name.local);
-    token.text = view(entry.text);
-    token.attributes.resize(entry.attributeCount);
-    for (size_t i = 0; i < entry.attributeCount; ++i) {
-      const AttributeEntry& a = attributes[entry.firstAttribute + i];
-      Attribute& out = token.attributes[i];
-      out.space = view(a.name.space);
-      out.name = view(a.name.local);
-      out.value = view(a.value);
-    }
-    return token;
+  void emit(TokenKind kind, std::string_view name, std::string_view text) {
+    token.kind = kind;
+    token.name = name;
+    token.text = text;
+    token.attributes.clear();
+    sink->onToken(token);
   }
 
   // Makes the pending character data a token of its own.
   void flushText() {
     if (!hasText) return;
-    push(TokenKind::kCharData, "", text);
-    text.clear();
     hasText = false;
+    emit(TokenKind::kCharData, {}, text);
+    text.clear();
   }
 
   // Stops at the present place. `textComplete` tells whether the pending
@@ -174,35 +167,37 @@ struct XmlTokens::Impl {
   }
 
   // Once expat reports an error: text followed by "<" was ended by the
-  // markup that starts there, even when that markup is broken; any other
-  // text runs into the broken place.
+  // markup that starts there, even when that markup is broken, and text
+  // that runs to the end of the input ended there; any other text runs
+  // into the broken place.
   void settleTextAtError() {
+    if (!hasText || inCdata) return;
     const size_t at = static_cast<size_t>(XML_GetErrorByteIndex(parser));
-    if (hasText && !inCdata && textEnd < data.size() && data[textEnd] == '<' &&
-        at >= textEnd)
+    if (textEnd == data.size() || (data[textEnd] == '<' && at >= textEnd))
       flushText();
   }
 
-  // Feeds chunks to expat until it yields a token or the input ends.
-  void refill() {
-    arena.clear();
-    queue.clear();
-    attributes.clear();
-    head = 0;
-    while (queue.empty() && !done) {
+  // After expat reported an error: the document's errors end it, as if at
+  // its end; any other is trouble.
+  void settleError() {
+    const XML_Error code = XML_GetErrorCode(parser);
+    if (isDocumentError(code))
+      settleTextAtError();
+    else
+      trouble = readerTrouble(code);
+  }
+
+  // Feeds `data` from outside expat's buffer, a chunk at a time.
+  void feedChunks() {
+    for (size_t fed = 0;;) {
       const size_t size = std::min(kChunkSize, data.size() - fed);
       const bool final = fed + size == data.size();
       const XML_Status status =
           XML_Parse(parser, data.data() + fed, static_cast<int>(size), final);
       fed += size;
-      if (failed) {
-        done = true;
-      } else if (status != XML_STATUS_OK) {
-        settleTextAtError();
-        done = true;
-      } else if (final) {
-        done = true;  // nothing but markup can follow the root element
-      }
+      if (failed) return;
+      if (status != XML_STATUS_OK) return settleError();
+      if (final) return;
     }
   }
 
@@ -221,28 +216,34 @@ struct XmlTokens::Impl {
                       const XML_Char** atts) {
     Impl* me = self(userData);
     if (me->failed) return;
-    const auto at = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
-    const auto size = static_cast<size_t>(XML_GetCurrentByteCount(me->parser));
-    if (!hasOnlyPlainReferences(me->data.substr(at, size)))
-      return me->fail(true);
+    // Without a document type declaration expat itself refuses every
+    // entity but the five predefined ones, so only then is a tag checked.
+    if (me->hasDoctype) {
+      const auto at = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
+      const auto size =
+          static_cast<size_t>(XML_GetCurrentByteCount(me->parser));
+      if (!hasOnlyPlainReferences(me->data.substr(at, size)))
+        return me->fail(true);
+    }
     me->flushText();
-    Entry entry{TokenKind::kStartElement, me->storeName(name), {}, 0, 0};
-    entry.firstAttribute = me->attributes.size();
+    Token& token = me->token;
+    token.kind = TokenKind::kStartElement;
+    token.name = localName(name);
+    token.text = {};
+    token.attributes.clear();
     // Only the attributes written in the tag: a document type declaration
     // adds none.
     const int specified = XML_GetSpecifiedAttributeCount(me->parser);
     for (int i = 0; i + 1 < specified; i += 2)
-      me->attributes.push_back(
-          {me->storeName(atts[i]), me->store(atts[i + 1])});
-    entry.attributeCount = me->attributes.size() - entry.firstAttribute;
-    me->enqueue(entry);
+      token.attributes.push_back({localName(atts[i]), atts[i + 1]});
+    me->sink->onToken(token);
   }
 
   static void onEnd(void* userData, const XML_Char* name) {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kEndElement, name, {});
+    me->emit(TokenKind::kEndElement, localName(name), {});
   }
 
   static void onCharacters(void* userData, const XML_Char* s, int len) {
@@ -273,7 +274,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kComment, "", data);
+    me->emit(TokenKind::kComment, {}, data);
   }
 
   static void onProcInst(void* userData, const XML_Char* target,
@@ -281,7 +282,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->push(TokenKind::kProcInst, target, data);
+    me->emit(TokenKind::kProcInst, target, data);
   }
 
   static void onDoctype(void* userData, const XML_Char* doctypeName,
@@ -289,8 +290,9 @@ struct XmlTokens::Impl {
                         int /*hasInternalSubset*/) {
     Impl* me = self(userData);
     if (me->failed) return;
+    me->hasDoctype = true;
     me->flushText();
-    me->push(TokenKind::kDirective, doctypeName, {});
+    me->emit(TokenKind::kDirective, doctypeName, {});
   }
 
   // With a default handler set, expat leaves references to declared
@@ -309,8 +311,20 @@ struct XmlTokens::Impl {
     me->fail(false);
   }
 
-  void createParser() {
-    parser = XML_ParserCreateNS("UTF-8", kSeparator);
+  // False when expat has no memory for a parser. No namespace processing:
+  // a prefix is only part of a name, so an undeclared one is no error.
+  bool createParser(const ParserMemory* memory) {
+    if (memory == nullptr) {
+      parser = XML_ParserCreate("UTF-8");
+    } else {
+      const XML_Memory_Handling_Suite suite{
+          memory->allocate, memory->reallocate, memory->release};
+      parser = XML_ParserCreate_MM("UTF-8", &suite, nullptr);
+    }
+    if (parser == nullptr) {
+      trouble = readerTrouble(XML_ERROR_NO_MEMORY);
+      return false;
+    }
     XML_SetUserData(parser, this);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     XML_SetXmlDeclHandler(parser, onXmlDecl);
@@ -322,22 +336,9 @@ struct XmlTokens::Impl {
     XML_SetStartDoctypeDeclHandler(parser, onDoctype);
     XML_SetDefaultHandler(parser, onDefault);
     XML_SetSkippedEntityHandler(parser, onSkippedEntity);
+    return true;
   }
 };
-
-namespace {
-
-// expat guesses UTF-16 from a byte-order mark or a NUL in the first two
-// bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
-bool looksLikeUtf16(std::string_view data) {
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(data[i]);
-  };
-  return data.size() >= 2 &&
-         (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0);
-}
-
-}  // namespace
 
 // Asks for large pages under a big buffer: far fewer page faults as it
 // fills. Only advice; nothing changes where it is not taken.
@@ -355,17 +356,9 @@ void adviseLargePages(char* bytes, size_t size) {
 #endif
 }
 
-XmlTokens::XmlTokens(std::string_view data) : impl_(new Impl) {
-  Impl& me = *impl_;
-  me.data = data;
-  if (looksLikeUtf16(data)) {
-    me.done = true;
-    return;
-  }
-  me.createParser();
+XmlTokens::XmlTokens(const ParserMemory* memory) : impl_(new Impl) {
+  impl_->createParser(memory);
 }
-
-XmlTokens::XmlTokens() : impl_(new Impl) { impl_->createParser(); }
 
 char* XmlTokens::room(size_t capacity) {
   Impl& me = *impl_;
@@ -375,9 +368,10 @@ char* XmlTokens::room(size_t capacity) {
     old.assign(me.roomBytes, kept);
   else
     old.swap(me.ownRoom);
-  void* buffer = capacity <= static_cast<size_t>(INT_MAX)
-                     ? XML_GetBuffer(me.parser, static_cast<int>(capacity))
-                     : nullptr;
+  void* buffer =
+      me.parser != nullptr && capacity <= static_cast<size_t>(INT_MAX)
+          ? XML_GetBuffer(me.parser, static_cast<int>(capacity))
+          : nullptr;
   if (buffer == nullptr) {
     me.ownRoom = std::move(old);
     me.ownRoom.resize(capacity);
@@ -391,32 +385,27 @@ char* XmlTokens::room(size_t capacity) {
   return me.roomBytes;
 }
 
-void XmlTokens::readAll(size_t size, TokenSink* sink) {
+bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
   Impl& me = *impl_;
+  if (me.parser == nullptr) return *err = me.trouble, false;
   me.data = std::string_view(me.roomBytes, size);
   me.sink = sink;
-  if (looksLikeUtf16(me.data)) return;
+  if (looksLikeUtf16(me.data)) return true;
   if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data()) {
     // One final pass over expat's own buffer: expat then skips the line
     // and column count that it keeps up after every partial one.
     const XML_Status status =
         XML_ParseBuffer(me.parser, static_cast<int>(size), XML_TRUE);
-    if (!me.failed && status != XML_STATUS_OK) me.settleTextAtError();
-    me.done = true;
+    if (!me.failed && status != XML_STATUS_OK) me.settleError();
   } else {
-    me.refill();
+    me.feedChunks();
   }
+  if (!me.trouble.empty()) return *err = me.trouble, false;
+  return true;
 }
 
 XmlTokens::~XmlTokens() {
   if (impl_->parser != nullptr) XML_ParserFree(impl_->parser);
-}
-
-const Token* XmlTokens::next() {
-  Impl& me = *impl_;
-  if (me.head == me.queue.size()) me.refill();
-  if (me.head == me.queue.size()) return nullptr;
-  return &me.tokenOf(me.queue[me.head++]);
 }
 
 }  // namespace svg2vorplex

@@ -1,10 +1,13 @@
-// A strict XML reader over an in-memory document, one token per call: expat
-// underneath, always reading UTF-8 and never expanding a declared entity or
-// loading anything from outside the document.
+// A strict XML reader over an in-memory document that hands each token to
+// a sink as it is read: expat underneath, always reading UTF-8, without
+// namespace processing, never expanding a declared entity or loading
+// anything from outside the document.
 #ifndef VORPLEX_SVG2VORPLEX_XML_TOKENS_H_
 #define VORPLEX_SVG2VORPLEX_XML_TOKENS_H_
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,15 +22,15 @@ enum class TokenKind {
   kDirective,  // the document type declaration; `name` is its root name
 };
 
+// Names are local names: "a:b" is "b"; "a", ":b", "a:" and "a:b:c" stay
+// whole. Namespace declarations are attributes like any other.
 struct Attribute {
-  std::string_view space;  // namespace name; empty when there is none
-  std::string_view name;   // local name, without any prefix
+  std::string_view name;   // local name
   std::string_view value;  // references resolved
 };
 
 struct Token {
   TokenKind kind;
-  std::string_view space;             // an element's namespace name, or empty
   std::string_view name;              // an element's local name; a PI's target
   std::string_view text;              // character data, comment or PI text
   std::vector<Attribute> attributes;  // a start element's, in document order
@@ -43,39 +46,46 @@ class TokenSink {
   ~TokenSink() = default;
 };
 
-// Reads `data` (which must outlive the reader) as UTF-8 whatever a byte-order
-// mark or the XML declaration says.
+// The allocator that expat is given; the C library's unless one is named.
+struct ParserMemory {
+  void* (*allocate)(size_t size);
+  void* (*reallocate)(void* bytes, size_t size);
+  void (*release)(void* bytes);
+};
+
+// The document goes into room() (the parser's own buffer, so that it is
+// held once), then readAll() reads it, as UTF-8 whatever a byte-order mark
+// or the XML declaration says.
 class XmlTokens {
  public:
-  explicit XmlTokens(std::string_view data);
-
-  // A reader that pushes instead: the document goes into room() (the
-  // parser's own buffer, so that it is held once), then readAll() reads it.
-  XmlTokens();
+  // `memory`, when given, must outlive the reader.
+  explicit XmlTokens(const ParserMemory* memory = nullptr);
+  ~XmlTokens();
+  XmlTokens(const XmlTokens&) = delete;
+  XmlTokens& operator=(const XmlTokens&) = delete;
 
   // `capacity` writable bytes that hold what earlier calls' rooms were
   // given, up to the smaller capacity.
   char* room(size_t capacity);
 
   // Reads the first `size` bytes of the room in one pass and hands `sink`
-  // each token as it is complete: the tokens next() would give for the
-  // same bytes, in order, up to the same place. Call once.
-  void readAll(size_t size, TokenSink* sink);
-  ~XmlTokens();
-  XmlTokens(const XmlTokens&) = delete;
-  XmlTokens& operator=(const XmlTokens&) = delete;
-
-  // The next token in document order, valid until the next call; nullptr at
-  // the end of the input, at the first place that is not well-formed, and
-  // at every call after either. Text between two pieces of markup comes as
-  // one token; text cut short by an error is not handed out. Errors include
-  // an XML declaration whose version is not "1.0" or whose encoding is not
-  // UTF-8 (in any letter case), bytes that are not UTF-8, and any entity
-  // reference other than &amp; &lt; &gt; &quot; &apos; and character
-  // references.
-  //   "<a>x<![CDATA[y]]>&amp;z</a>" gives start a, "x", "y", "&z", end a,
-  //   then nullptr
-  const Token* next();
+  // each token, in document order, as it is complete. Call once.
+  //
+  // Reading ends at the end of the input and at the first place that is
+  // not well-formed, with every token before that place handed out and
+  // true. Text between two pieces of markup comes as one token; text that
+  // runs to the end of the input too, but text cut short by an error is
+  // not handed out. Errors include an XML declaration whose version is not
+  // "1.0" or whose encoding is not UTF-8 (in any letter case), bytes that
+  // are not UTF-8, and any entity reference other than &amp; &lt; &gt;
+  // &quot; &apos; and character references; an undeclared prefix is none.
+  //   "<a>x<![CDATA[y]]>&amp;z</a>" gives start a, "x", "y", "&z", end a
+  //   "<p:a q:b='1'>t" gives start a with b=1, then "t"
+  //
+  // False, with `*err` saying why ("out of memory while parsing"), when
+  // reading could not go on for a reason that is not the document's; some
+  // tokens may have been handed out by then.
+  bool readAll(size_t size, TokenSink* sink, std::string* err);
 
  private:
   struct Impl;

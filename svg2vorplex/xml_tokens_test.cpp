@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,23 +13,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// One line per token: "<name a=v>" (with "{space}" before names that have
-// one), "</name>", "'text'", "!--text", "?target text", "!DOCTYPE name".
+// One line per token: "<name a=v>", "</name>", "'text'", "!--text",
+// "?target text", "!DOCTYPE name".
 std::string describe(const Token& t) {
-  const auto named = [](std::string_view space, std::string_view name) {
-    std::string s;
-    if (!space.empty()) s += "{" + std::string(space) + "}";
-    return s + std::string(name);
-  };
   switch (t.kind) {
     case TokenKind::kStartElement: {
-      std::string s = "<" + named(t.space, t.name);
+      std::string s = "<" + std::string(t.name);
       for (const Attribute& a : t.attributes)
-        s += " " + named(a.space, a.name) + "=" + std::string(a.value);
+        s += " " + std::string(a.name) + "=" + std::string(a.value);
       return s + ">";
     }
     case TokenKind::kEndElement:
-      return "</" + named(t.space, t.name) + ">";
+      return "</" + std::string(t.name) + ">";
     case TokenKind::kCharData:
       return "'" + std::string(t.text) + "'";
     case TokenKind::kComment:
@@ -39,15 +37,49 @@ std::string describe(const Token& t) {
   return "?";
 }
 
-// Every token up to the first nullptr; checks that nullptr then stays.
-Lines tokensOf(std::string_view xml) {
-  XmlTokens reader(xml);
+// The tokens that the reader hands out for `xml`, with expat's memory from
+// `memory` when that is given; false and `*err` as readAll().
+bool pushedTokens(std::string_view xml, const ParserMemory* memory,
+                  Lines* tokens, std::string* err) {
+  struct Recorder : TokenSink {
+    Lines* lines;
+    void onToken(const Token& t) override { lines->push_back(describe(t)); }
+  } recorder;
+  recorder.lines = tokens;
+  XmlTokens reader(memory);
+  if (!xml.empty())
+    std::memcpy(reader.room(xml.size()), xml.data(), xml.size());
+  return reader.readAll(xml.size(), &recorder, err);
+}
+
+// Every token of `xml`, checking that reading succeeds.
+Lines tokensOf(std::string_view xml, const ParserMemory* memory = nullptr) {
   Lines lines;
-  while (const Token* t = reader.next()) lines.push_back(describe(*t));
-  for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(nullptr, reader.next()) << "after the end of " << xml;
+  std::string err;
+  EXPECT_TRUE(pushedTokens(xml, memory, &lines, &err)) << err;
   return lines;
 }
+
+// expat's memory, refused from the `failAt`th request on (never when
+// negative) and for any request over `largest` bytes.
+struct FailingMemory {
+  static inline long requests = 0;
+  static inline long failAt = -1;
+  static inline size_t largest = SIZE_MAX;
+  static bool refuse(size_t size) {
+    return (requests++ >= failAt && failAt >= 0) || size > largest;
+  }
+  static void* allocate(size_t size) {
+    return refuse(size) ? nullptr : std::malloc(size);
+  }
+  static void* reallocate(void* bytes, size_t size) {
+    return refuse(size) ? nullptr : std::realloc(bytes, size);
+  }
+  static void release(void* bytes) { std::free(bytes); }
+};
+
+const ParserMemory kFailingMemory{
+    FailingMemory::allocate, FailingMemory::reallocate, FailingMemory::release};
 
 TEST(XmlTokens, HandsOutWellFormedDocumentsInOrder) {
   const struct {
@@ -64,10 +96,6 @@ TEST(XmlTokens, HandsOutWellFormedDocumentsInOrder) {
        {"!DOCTYPE a", "?p d", "<a>", "!--c", "</a>"}},
       {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a/>",
        {"<a>", "</a>"}},
-      {"<s:svg xmlns:s='u' xmlns:x='v' x:width='5' height='6'/>",
-       {"<{u}svg {v}width=5 height=6>", "</{u}svg>"}},
-      {"<svg xmlns='u' width='5'><rect/></svg>",
-       {"<{u}svg width=5>", "<{u}rect>", "</{u}rect>", "</{u}svg>"}},
       {"\xEF\xBB\xBF<a>\xC3\xA9</a>", {"<a>", "'\xC3\xA9'", "</a>"}},
       // A document type declaration adds no attributes and expands nothing
       // that the document does not use.
@@ -77,15 +105,88 @@ TEST(XmlTokens, HandsOutWellFormedDocumentsInOrder) {
   for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
 }
 
+TEST(XmlTokens, ReadsNamesWithoutNamespaces) {
+  const struct {
+    std::string xml;
+    Lines tokens;
+  } cases[] = {
+      {"<s:svg xmlns:s='u' xmlns:x='v' x:width='5' height='6'/>",
+       {"<svg s=u x=v width=5 height=6>", "</svg>"}},
+      {"<svg xmlns='u' width='5'><rect/></svg>",
+       {"<svg xmlns=u width=5>", "<rect>", "</rect>", "</svg>"}},
+      // Prefixes that no declaration binds, and what follows them.
+      {"<p:a q:b='1'><r:c/><d/></p:a>",
+       {"<a b=1>", "<c>", "</c>", "<d>", "</d>", "</a>"}},
+      {"<svg><use xlink:href='#a'/><rect/></svg>",
+       {"<svg>", "<use href=#a>", "</use>", "<rect>", "</rect>", "</svg>"}},
+      // Reserved prefixes bound, rebound or undeclared: plain attributes.
+      {"<a xmlns:xmlns='u' xmlns:xml='v' xml:lang='en' xmlns:p=''/>",
+       {"<a xmlns=u xml=v lang=en p=>", "</a>"}},
+      {"<xmlns:a xml:b='1'/>", {"<a b=1>", "</a>"}},
+      // Two colons, or nothing on one side: the whole name.
+      {"<a:b:c d:e:f='1' g::h='2'/>", {"<a:b:c d:e:f=1 g::h=2>", "</a:b:c>"}},
+      {"<:a b:='1' :c='2'/>", {"<:a b:=1 :c=2>", "</:a>"}},
+      // One local name twice is no duplicate attribute.
+      {"<a p:x='1' q:x='2' x='3'/>", {"<a x=1 x=2 x=3>", "</a>"}},
+      // A declaration that a document type adds is not passed on either.
+      {"<!DOCTYPE a [<!ATTLIST a xmlns:p CDATA 'u' p:w CDATA '1'>]><a/>",
+       {"!DOCTYPE a", "<a>", "</a>"}},
+      {"<?p:q d?><a/>", {"?p:q d", "<a>", "</a>"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
+}
+
+TEST(XmlTokens, RunningOutOfMemoryIsNoEndOfTheDocument) {
+  // Many elements and a long comment: expat's pools grow again and again.
+  std::string xml = "<svg>";
+  for (int i = 0; i < 40; ++i) xml += "<rect x='1' y='2'/>t&amp;";
+  xml += "<!--" + std::string(100000, 'c') + "--><line/></svg>";
+  Lines all;
+  std::string err;
+  ASSERT_TRUE(pushedTokens(xml, nullptr, &all, &err));
+  const ParserMemory& memory = kFailingMemory;
+  FailingMemory::failAt = -1;
+  FailingMemory::requests = 0;
+  Lines tokens;
+  ASSERT_TRUE(pushedTokens(xml, &memory, &tokens, &err));
+  EXPECT_EQ(all, tokens);
+  const long requests = FailingMemory::requests;
+
+  // Whichever request is refused, the reader either reads the whole
+  // document or says that memory ran out: never a document cut short.
+  int midway = 0;
+  for (long n = 0; n <= requests; ++n) {
+    FailingMemory::failAt = n;
+    FailingMemory::requests = 0;
+    tokens.clear();
+    err.clear();
+    if (pushedTokens(xml, &memory, &tokens, &err)) {
+      EXPECT_EQ(all, tokens) << "refused from request " << n;
+    } else {
+      EXPECT_EQ("out of memory while parsing", err) << n;
+      if (!tokens.empty()) ++midway;
+    }
+  }
+  FailingMemory::failAt = -1;
+  EXPECT_LT(0, midway) << "no request refused after the first token";
+}
+
 TEST(XmlTokens, MergesCharacterDataAcrossChunks) {
-  // Far longer than one chunk of input, with references and line ends.
+  // With references and line ends, and far longer than the pieces that a
+  // document too large for expat's buffer is fed in.
   std::string body, merged;
   while (body.size() < 700 * 1024) {
     body += "ab&amp;&#99;\r\n";
     merged += "ab&c\n";
   }
-  EXPECT_EQ((Lines{"<t>", "'" + merged + "'", "</t>"}),
-            tokensOf("<t>" + body + "</t>"));
+  const std::string xml = "<t>" + body + "</t>";
+  const Lines tokens = {"<t>", "'" + merged + "'", "</t>"};
+  EXPECT_EQ(tokens, tokensOf(xml));
+  // The same document when expat cannot hold it whole.
+  FailingMemory::largest = 512 * 1024;
+  EXPECT_EQ(tokens, tokensOf(xml, &kFailingMemory));
+  EXPECT_EQ(tokens, tokensOf(xml + "<", &kFailingMemory));
+  FailingMemory::largest = SIZE_MAX;
 }
 
 TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
@@ -96,7 +197,18 @@ TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
       {"", {}},
       {"<svg><rect/><rect/>",
        {"<svg>", "<rect>", "</rect>", "<rect>", "</rect>"}},
-      {"<a>abc", {"<a>"}},           // text running into the end of the input
+      // Text that the end of the input cuts off is text all the same ...
+      {"<a>abc", {"<a>", "'abc'"}},
+      {"<a>b<c>d&amp;\r\n", {"<a>", "'b'", "<c>", "'d&\n'"}},
+      {"<a>abc\r", {"<a>", "'abc\n'"}},
+      // ... unless something broken cuts it off first.
+      {"<a>abc&am", {"<a>"}},
+      {"<a>abc&#6", {"<a>"}},
+      {"<a>abc\xC3", {"<a>"}},
+      {"<a>abc<", {"<a>", "'abc'"}},
+      {"<a>abc</", {"<a>", "'abc'"}},
+      {"<a>abc]]>d", {"<a>"}},
+      {"<a><![CDATA[abc", {"<a>"}},
       {"<a>t</b>", {"<a>", "'t'"}},  // text ended by a broken end tag
       {"<a>t<<b/></a>", {"<a>", "'t'"}},
       {"<a><b x=1/></a>", {"<a>"}},
@@ -116,6 +228,7 @@ TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
       // Entity references beyond the five predefined ones.
       {"<a>t<b/>x&nbsp;y</a>", {"<a>", "'t'", "<b>", "</b>"}},
       {"<a><b v='&nbsp;'/></a>", {"<a>"}},
+      {"<a>t<b v='x&nbsp;'/></a>", {"<a>", "'t'"}},
       {"<!DOCTYPE a [<!ENTITY e 'E'>]><a>x&e;</a>", {"!DOCTYPE a", "<a>"}},
       {"<!DOCTYPE a [<!ENTITY e '<b/>'>]><a>&e;</a>", {"!DOCTYPE a", "<a>"}},
       {"<!DOCTYPE a [<!ENTITY e 'E'>]><a>t<b v='1&e;'/></a>",
@@ -126,7 +239,8 @@ TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
       {"<!DOCTYPE a [<!ENTITY % p SYSTEM '/etc/x.dtd'> %p;]><a>&e;</a>",
        {"!DOCTYPE a", "<a>"}},
       {"<a>&#0;</a>", {"<a>"}},
-      {"<p:a/>", {}},  // a prefix without its namespace
+      {"<a x='1' x='2'/>", {}},
+      {"<a><b:c></b:d></a>", {"<a>", "<c>"}},  // the whole names differ
   };
   for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
 }

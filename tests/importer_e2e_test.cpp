@@ -290,6 +290,12 @@ TEST(ImporterRun, StopsQuietlyAtTheFirstXmlError) {
        "<svg><rect width='10' height='10'/><g>"
        "<rect x='5' y='5' width='10' height='10'/></svg></g>",
        twoSquares},
+      {"text cut off by the end of the input",
+       "<svg width=\"10\" height=\"20\"><text y=\"1\">abc",
+       "VPRESDEFINEX 10\nVPRESDEFINEY 20\nVPTXT.Top 'abc'\n",
+       "Parsed text: 'abc' at y=1\n"},
+      {"text cut off by a broken reference", "<svg><text y='300'>abc&am",
+       "VPTXT.Bottom ''\n", "Parsed text: '' at y=300\n"},
   };
   for (const auto& c : cases) {
     Sandbox box;
@@ -300,6 +306,41 @@ TEST(ImporterRun, StopsQuietlyAtTheFirstXmlError) {
     EXPECT_EQ(c.messages + "Generated bad.vorplex successfully\n", run.out)
         << c.what;
     EXPECT_EQ(kHead + c.lines + "VPEXIT", box.read("bad.vorplex")) << c.what;
+  }
+}
+
+TEST(ImporterRun, ComparesLocalNamesWhateverThePrefixes) {
+  const struct {
+    const char* what;
+    std::string svg;
+    std::string lines;  // between the fixed lines and VPEXIT
+  } cases[] = {
+      {"an undeclared prefix, then more elements",
+       "<svg width='50'><inkscape:circle r='3'/><circle r='4'/>"
+       "<line x2='5'/></svg>",
+       "VPRESDEFINEX 50\nVPFILL OFF\nVPCIRCLE 0,480,3..0,0,0\n"
+       "VPCIRCLE 0,480,4..0,0,0\n0,480,5,480..0,0,0\n"},
+      {"xlink:href undeclared",
+       "<svg height='100'><use xlink:href='#c'/><rect width='2' height='2'/>"
+       "</svg>",
+       "VPRESDEFINEY 100\nVPFILL OFF\nVPSQUARE 0,98,2..0,0,0\n"},
+      {"xmlns:xmlns", "<svg xmlns:xmlns='urn:x' width='7'><line/></svg>",
+       "VPRESDEFINEX 7\nVPFILL OFF\n0,480,0,480..0,0,0\n"},
+      {"xmlns:width counts as width",
+       "<svg xmlns='http://www.w3.org/2000/svg' xmlns:width='30'/>",
+       "VPRESDEFINEX 30\n"},
+      {"a name with two colons is no circle",
+       "<svg><a:b:circle r='3'/><circle r='3' a:b:r='4'/></svg>",
+       "VPFILL OFF\nVPCIRCLE 0,480,3..0,0,0\n"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.write("ns.svg", c.svg);
+    const RunResult run = box.run(kExe, {"--file", "ns.svg"});
+    EXPECT_EQ(0, run.status) << c.what;
+    EXPECT_EQ("", run.err) << c.what;
+    EXPECT_EQ("Generated ns.vorplex successfully\n", run.out) << c.what;
+    EXPECT_EQ(kHead + c.lines + "VPEXIT", box.read("ns.vorplex")) << c.what;
   }
 }
 

@@ -352,3 +352,60 @@ TEST(RendererRun, BundledExampleRendersToItsCommittedSvg) {
 }
 
 }  // namespace
+
+namespace {
+
+// Caption bytes that are no UTF-8 reach the SVG as one U+FFFD ("~" below)
+// per maximal subpart, in both captions.
+TEST(RendererRun, CaptionsRepairOneReplacementPerMaximalSubpart) {
+  const struct {
+    std::string caption, written;
+  } cases[] = {
+      {"\xEF\xBF'", "~'"},
+      {"x\xE2\x82y", "x~y"},
+      {"\xED\xA0\x80", "~~~"},
+      {"\xE0\x80\xF4\x90", "~~~~"},
+      {"a\xF1\x80\x80\xE1\x80\xC2"
+       "b\x80"
+       "c\x80\xBF"
+       "d",
+       "a~~~b~c~~d"},
+      {"\xF0\x9F\x98 & <", "~ &amp; &lt;"},
+  };
+  const auto replaced = [](const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+      if (ch == '~')
+        out += "\xEF\xBF\xBD";
+      else
+        out.push_back(ch);
+    }
+    return out;
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    box.write("cap.vorplex", "VPFILE VERSION 2\nVPTXT.Top '" + c.caption +
+                                 "'\nVPTXT.Bottom '" + c.caption + "'\n");
+    const RunResult run = box.run(kExe, {"--file", "cap.vorplex", "--nojpg"});
+    const std::string shown = ::testing::PrintToString(c.caption);
+    EXPECT_EQ(0, run.status) << shown << run.err;
+    const std::string text = replaced(c.written);
+    EXPECT_EQ(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" "
+        "height=\"480\">\n"
+        "<rect width=\"640\" height=\"480\" fill=\"white\"/>\n"
+        "<line x1=\"0\" y1=\"40\" x2=\"640\" y2=\"40\" stroke=\"black\" "
+        "stroke-width=\"1\"/>\n"
+        "<text x=\"10\" y=\"36\" font-size=\"16\" fill=\"black\">" +
+            text +
+            "</text>\n"
+            "<line x1=\"0\" y1=\"440\" x2=\"640\" y2=\"440\" "
+            "stroke=\"black\" stroke-width=\"1\"/>\n"
+            "<text x=\"10\" y=\"460\" font-size=\"16\" fill=\"black\">" +
+            text + "</text>\n</svg>\n",
+        box.read("cap.svg"))
+        << shown;
+  }
+}
+
+}  // namespace

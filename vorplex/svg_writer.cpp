@@ -104,6 +104,9 @@ bool writeSvgFile(const Drawing& drawing, bool withOutlines,
 }
 
 void appendEscapedText(std::string_view text, std::string* out) {
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
     switch (c) {
@@ -123,17 +126,43 @@ void appendEscapedText(std::string_view text, std::string* out) {
         break;
     }
     const vp::Utf8Char ch = vp::decodeUtf8(text, i);
-    const bool allowed = ch.length != 0 &&
-                         (ch.code >= 0x20 || ch.code == '\t' ||
-                          ch.code == '\n' || ch.code == '\r') &&
-                         ch.code != 0xFFFE && ch.code != 0xFFFF;
-    if (allowed) {
-      out->append(text.substr(i, ch.length));
+    if (ch.length != 0) {
+      const bool allowed = (ch.code >= 0x20 || ch.code == '\t' ||
+                            ch.code == '\n' || ch.code == '\r') &&
+                           ch.code != 0xFFFE && ch.code != 0xFFFF;
+      if (allowed)
+        out->append(text.substr(i, ch.length));
+      else
+        out->append(kReplacement);
       i += ch.length;
-    } else {
-      out->append(kReplacement);
-      i += ch.length == 0 ? 1 : ch.length;
+      continue;
     }
+    // Not a character: one U+FFFD for the longest start of a well-formed
+    // sequence here (the lead byte and the continuation bytes that could
+    // still complete it), or for this byte alone when none starts here.
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed second bytes
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // no overlong forms
+      if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;   // no overlong forms
+      if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    }
+    size_t taken = 1;
+    while (taken < length && i + taken < text.size()) {
+      const unsigned char next = byte(i + taken);
+      if (next < low || next > high) break;
+      low = 0x80, high = 0xBF;
+      ++taken;
+    }
+    out->append(kReplacement);
+    i += taken;
   }
 }
 

@@ -33,7 +33,10 @@ bool writeSvgFile(const Drawing& drawing, bool withOutlines,
 
 // Appends `text` as XML character data: "&", "<" and ">" escaped, bytes
 // that are not UTF-8 and characters XML does not allow (C0 controls but
-// tab, LF and CR; U+FFFE, U+FFFF) replaced by U+FFFD, one per byte.
+// tab, LF and CR; U+FFFE, U+FFFF) replaced by U+FFFD: one per character,
+// and one per maximal subpart of bytes that are not UTF-8 (the longest
+// start of a well-formed sequence, else a single byte).
+//   "\xEF\xBF'" gives one U+FFFD and "'"; "\xED\xA0\x80" gives three
 void appendEscapedText(std::string_view text, std::string* out);
 
 }  // namespace vorplex

@@ -67,7 +67,7 @@ TEST(AppendEscapedText, MakesCaptionsValidXmlText) {
        "a\xEF\xBF\xBD"
        "b\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xFF", "\xEF\xBF\xBD"},
-      {"x\xE2\x82", "x\xEF\xBF\xBD\xEF\xBF\xBD"},  // one per stray byte
+      {"x\xE2\x82", "x\xEF\xBF\xBD"},  // one for the cut-off sequence
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {"\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // U+FFFE/F
       {"\x7F\xC2\x85", "\x7F\xC2\x85"},  // allowed in XML 1.0
@@ -126,6 +126,57 @@ TEST(ElementList, WritesNumbersOfEveryLength) {
                   "\" height=\"" + n + "\" fill=\"" + rgb + "\" stroke=\"" +
                   rgb + "\" stroke-width=\"2\"/>\n",
               out);
+  }
+}
+
+}  // namespace
+}  // namespace vorplex
+
+namespace vorplex {
+namespace {
+
+// "~" in `escaped` stands for one U+FFFD.
+TEST(AppendEscapedText, OneReplacementPerMaximalSubpart) {
+  const struct {
+    std::string text, escaped;
+  } cases[] = {
+      {"\xEF\xBF'", "~'"},  // a sequence cut short by a character
+      {"\xE2\x82\xE2\x82\xAC", "~\xE2\x82\xAC"},
+      {"\xC2", "~"},  // cut short by the end
+      {"\xC2<\xE2&", "~&lt;~&amp;"},
+      {"\xF0\x9F\x98x", "~x"},
+      {"\xF1\x80\x80", "~"},
+      // No well-formed sequence starts with these: one each.
+      {"\x80\xBF", "~~"},            // lone continuation bytes
+      {"\xC0\xAF\xC1\xBF", "~~~~"},  // C0 and C1 lead overlong forms
+      {"\xF5\x80\xFE\xFF", "~~~~"},  // F5-FF lead nothing
+      {"\xE0\x80\x80", "~~~"},       // E0 80: an overlong form
+      {"\xE0\xA0", "~"},             // E0 A0 starts a character
+      {"\xED\xA0\x80", "~~~"},       // ED A0: a surrogate
+      {"\xED\x9F", "~"},             // ED 9F starts U+D7C0 to U+D7FF
+      {"\xF0\x80\x80\x80", "~~~~"},  // F0 80: an overlong form
+      {"\xF4\x90\x80\x80", "~~~~"},  // F4 90: above U+10FFFF
+      {"\xF4\x8F\xBF", "~"},
+      // The example of the Unicode Standard, chapter 3.
+      {"a\xF1\x80\x80\xE1\x80\xC2"
+       "b\x80"
+       "c\x80\xBF"
+       "d",
+       "a~~~b~c~~d"},
+      // Whole characters that XML does not allow: one per character.
+      {"\xEF\xBF\xBE\x01\xEF\xBF\xBF", "~~~"},
+  };
+  for (const auto& c : cases) {
+    std::string want;
+    for (const char ch : c.escaped) {
+      if (ch == '~')
+        want += "\xEF\xBF\xBD";
+      else
+        want.push_back(ch);
+    }
+    std::string out;
+    appendEscapedText(c.text, &out);
+    EXPECT_EQ(want, out) << ::testing::PrintToString(c.text);
   }
 }
 
