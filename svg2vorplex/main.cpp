@@ -29,13 +29,13 @@ int main(int argc, char** argv) {
   svg2vorplex::XmlTokens decoder;
   size_t size = 0;
   std::string err;
+  std::string drawing;
+  // A malformed document ends quietly where it breaks; only a failure of
+  // the reading itself (the file, or the parser's memory) is an error.
   if (!vp::readWholeFile(
           fileFlag, [&](size_t capacity) { return decoder.room(capacity); },
-          &size, &err))
-    vp::fatal("Failed to read SVG file: " + err);
-
-  std::string drawing;
-  if (!svg2vorplex::importDocument(&decoder, size, verbose, &drawing, &err))
+          &size, &err) ||
+      !svg2vorplex::importDocument(&decoder, size, verbose, &drawing, &err))
     vp::fatal("Failed to read SVG file: " + err);
 
   const std::string outFile = vp::outputName(fileFlag, ".vorplex");
