@@ -1,0 +1,12 @@
+# What `cmake --install` (and so `make install` and the packages) puts where.
+# On Linux and other Unix systems the usual tree under the prefix: the
+# programs in bin/, their manual pages in share/man/man1/. On Windows the
+# flat layout of the zip: both programs side by side.
+include(GNUInstallDirs)
+
+if(WIN32)
+  install(TARGETS vorplex svg2vorplex RUNTIME DESTINATION .)
+else()
+  install(TARGETS vorplex svg2vorplex
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
