@@ -9,4 +9,6 @@ if(WIN32)
 else()
   install(TARGETS vorplex svg2vorplex
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES man/vorplex.1 man/svg2vorplex.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

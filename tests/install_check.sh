@@ -22,6 +22,10 @@ actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 for f in "$root$prefix"/bin/*; do
   [ -x "$f" ] || fail "$f is not executable"
 done
+for page in vorplex svg2vorplex; do
+  cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
+    fail "the installed manual page $page.1 differs from man/$page.1"
+done
 
 # Run from the installed tree only: a directory of its own, no converter on
 # PATH, the build tree out of reach of the search path.
