@@ -12,9 +12,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "of canvas size, captions, circles, squares and coloured segments) into an"
   "SVG document and, through rsvg-convert or ImageMagick, into a JPG."
   "svg2vorplex turns such an SVG back into a drawing file.")
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
-# The build types with tests keep debug information; the packages do not.
+# The build trees keep debug information; the packages do not.
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
