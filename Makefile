@@ -3,8 +3,13 @@
 #   make test   install what is missing, build, run every test
 #   make asan   the tests again under AddressSanitizer and UBSan
 #   make fuzz   every fuzzer for a bounded time (VP_FUZZ_SECONDS, 60 s each)
+#   make install              build, then install under PREFIX (/usr/local)
+#   make install DESTDIR=dir  the same tree inside dir, for packaging
 
-.PHONY: deps build demo test asan fuzz clean
+.PHONY: deps build demo test install asan fuzz clean
+
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 deps:
 	scripts/install-deps
@@ -18,6 +23,9 @@ demo: build
 
 test: build
 	ctest --preset default
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
 
 asan: deps
 	cmake --workflow --preset asan

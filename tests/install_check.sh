@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the build tree into a temporary DESTDIR, as `make install
+# DESTDIR=...` does, and runs the installed programs on the bundled example.
+#   tests/install_check.sh <cmake> <build dir> <source dir>
+set -euo pipefail
+cmake=$1 build=$2 source=$3
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=/opt/vorplex-check
+root=$tmp/root
+DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" ||
+  { cat "$tmp/install.log"; fail "cmake --install"; }
+
+# Exactly the files of tests/install_files.txt, nothing outside the prefix.
+expected=$(sed "s|^PREFIX/|${prefix#/}/|" "$source/tests/install_files.txt" | sort)
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
+[ "$actual" = "$expected" ] ||
+  fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
+for f in "$root$prefix"/bin/*; do
+  [ -x "$f" ] || fail "$f is not executable"
+done
+for page in vorplex svg2vorplex; do
+  cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
+    fail "the installed manual page $page.1 differs from man/$page.1"
+done
+
+# Run from the installed tree only: a directory of its own, no converter on
+# PATH, the build tree out of reach of the search path.
+bin=$root$prefix/bin
+run=$tmp/run
+mkdir "$run" "$tmp/empty"
+cd "$run"
+out=$(PATH=$tmp/empty "$bin/vorplex" --file "$source/examples/plan.vorplex" --nojpg) ||
+  fail "vorplex --nojpg: status $?"
+[ "$out" = "Generated plan.svg successfully" ] || fail "vorplex printed: $out"
+cmp plan.svg "$source/examples/plan.svg" || fail "plan.svg differs from examples/plan.svg"
+
+out=$(PATH=$tmp/empty "$bin/svg2vorplex" --file plan.svg) ||
+  fail "svg2vorplex: status $?"
+[ "$out" = "Generated plan.vorplex successfully" ] || fail "svg2vorplex printed: $out"
+mkdir "$tmp/built" && (cd "$tmp/built" &&
+  "$build/svg2vorplex/svg2vorplex" --file "$run/plan.svg" >/dev/null)
+cmp plan.vorplex "$tmp/built/plan.vorplex" ||
+  fail "the installed svg2vorplex wrote another drawing than the built one"
+
+echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"
