@@ -124,23 +124,37 @@ std::string encodeJpeg(int width, int height,
   return jpeg;
 }
 
-std::string encodePng(int width, int height,
-                      const std::vector<unsigned char>& rgba) {
+namespace {
+
+std::string encodePngAs(int width, int height, png_uint_32 format,
+                        const unsigned char* pixels) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
+  image.format = format;
   png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr))
+  if (!png_image_write_get_memory_size(image, size, 0, pixels, 0, nullptr))
     return {};
   std::string png(size, '\0');
-  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0,
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels, 0,
                                  nullptr))
     return {};
   png.resize(size);
   return png;
+}
+
+}  // namespace
+
+std::string encodePng(int width, int height,
+                      const std::vector<unsigned char>& rgba) {
+  return encodePngAs(width, height, PNG_FORMAT_RGBA, rgba.data());
+}
+
+std::string encodePngRgb(int width, int height,
+                         const std::vector<unsigned char>& rgb) {
+  return encodePngAs(width, height, PNG_FORMAT_RGB, rgb.data());
 }
 
 }  // namespace vptest

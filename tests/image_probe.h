@@ -41,6 +41,10 @@ std::string encodeJpeg(int width, int height,
 std::string encodePng(int width, int height,
                       const std::vector<unsigned char>& rgba);
 
+// The same without an alpha channel: 3 bytes a pixel (R, G, B).
+std::string encodePngRgb(int width, int height,
+                         const std::vector<unsigned char>& rgb);
+
 }  // namespace vptest
 
 #endif  // VORPLEX_TESTS_IMAGE_PROBE_H_

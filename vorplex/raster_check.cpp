@@ -91,6 +91,26 @@ bool encodeJpeg(const unsigned char* rgb, JDIMENSION width, JDIMENSION height,
   return true;
 }
 
+// RGBA to RGB in place, each colour c at alpha a becoming
+// (c * a + 255 * (255 - a)) / 255, rounded: c itself when opaque, white when
+// transparent.
+void composeOntoWhite(unsigned char* pixels, size_t count) {
+  unsigned char* rgb = pixels;
+  const unsigned char* rgba = pixels;
+  for (size_t i = 0; i < count; ++i, rgba += 4, rgb += 3) {
+    const unsigned alpha = rgba[3];
+    if (alpha == 255) {
+      rgb[0] = rgba[0], rgb[1] = rgba[1], rgb[2] = rgba[2];
+    } else if (alpha == 0) {
+      rgb[0] = rgb[1] = rgb[2] = 255;
+    } else {
+      for (int k = 0; k < 3; ++k)
+        rgb[k] = static_cast<unsigned char>(
+            (rgba[k] * alpha + 255 * (255 - alpha) + 127) / 255);
+    }
+  }
+}
+
 }  // namespace
 
 bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
@@ -107,9 +127,12 @@ bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
            std::to_string(height) + " pixels does not fit a JPEG";
     return false;
   }
-  // Read as 8-bit sRGB with straight alpha; composed onto white below.
-  image.format = PNG_FORMAT_RGBA;
-  const size_t stride = width * 4;
+  // Read as 8-bit sRGB: straight RGB when the image has no transparency
+  // (as rsvg-convert's are when the SVG paints a background), else with
+  // straight alpha, composed onto white below.
+  const bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  image.format = hasAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  const size_t stride = width * (hasAlpha ? 4 : 3);
   std::unique_ptr<unsigned char[]> pixels(
       new (std::nothrow) unsigned char[stride * height]);
   if (!pixels) {
@@ -121,17 +144,7 @@ bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
   if (!png_image_finish_read(&image, nullptr, pixels.get(),
                              static_cast<png_int_32>(stride), nullptr))
     return *err = std::string("PNG data unreadable: ") + image.message, false;
-
-  // RGBA to RGB in place, each colour c at alpha a becoming
-  // (c * a + 255 * (255 - a)) / 255, rounded.
-  unsigned char* rgb = pixels.get();
-  const unsigned char* rgba = pixels.get();
-  for (size_t i = 0; i < width * height; ++i, rgba += 4, rgb += 3) {
-    const unsigned alpha = rgba[3];
-    for (int k = 0; k < 3; ++k)
-      rgb[k] = static_cast<unsigned char>(
-          (rgba[k] * alpha + 255 * (255 - alpha) + 127) / 255);
-  }
+  if (hasAlpha) composeOntoWhite(pixels.get(), width * height);
 
   unsigned char* encoded = nullptr;
   unsigned long encodedSize = 0;
@@ -145,8 +158,8 @@ bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
   return true;
 }
 
-bool checkRasterOutput(const std::string& imageName,
-                       const std::string& jpgName, std::string* err) {
+bool checkRasterOutput(const std::string& imageName, const std::string& jpgName,
+                       std::string* err) {
   vp::FileBytes file;
   if (!vp::readWholeFile(imageName, &file, err)) return false;
   const std::string_view data = file.view();

@@ -40,6 +40,28 @@ std::string threeBlockPng() {
   return vptest::encodePng(48, 16, rgba);
 }
 
+// A PNG without transparency is read without an alpha channel: the JPEG
+// is byte for byte the one of the same pixels stored with opaque alpha.
+TEST(PngToJpeg, OpaqueImagesGiveTheSameJpegWithOrWithoutAlpha) {
+  std::vector<unsigned char> rgb, rgba;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const unsigned char pixel[3] = {static_cast<unsigned char>(x * 8),
+                                      static_cast<unsigned char>(y * 12),
+                                      static_cast<unsigned char>(x * y)};
+      rgb.insert(rgb.end(), pixel, pixel + 3);
+      rgba.insert(rgba.end(), pixel, pixel + 3);
+      rgba.push_back(255);
+    }
+  std::string withAlpha, without, err;
+  ASSERT_TRUE(pngToJpeg(vptest::encodePng(30, 20, rgba), &withAlpha, &err))
+      << err;
+  ASSERT_TRUE(pngToJpeg(vptest::encodePngRgb(30, 20, rgb), &without, &err))
+      << err;
+  EXPECT_FALSE(without.empty());
+  EXPECT_EQ(withAlpha, without);
+}
+
 TEST(PngToJpeg, ComposesOntoWhiteAndKeepsTheSize) {
   const std::string png = threeBlockPng();
   ASSERT_FALSE(png.empty());
