@@ -8,6 +8,7 @@
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
+#include "vorplex/elements.h"
 #include "vorplex/outline.h"
 
 namespace {
@@ -38,8 +39,18 @@ void CurveLine(benchmark::State& state) {
 }
 BENCHMARK(CurveLine);
 
+// Counts the outlines it is handed.
+class CountingSink : public vorplex::OutlineSink {
+ public:
+  void polygon(const vorplex::Point (&)[4], vorplex::Rgb) override { ++count; }
+  void curve(vorplex::Point, vorplex::Point, int64_t, vorplex::Rgb) override {
+    ++count;
+  }
+  size_t count = 0;
+};
+
 // Grouping and walking a drawing's segments in `range(0)` colours.
-void AssembleOutlines(benchmark::State& state) {
+void TraceOutlines(benchmark::State& state) {
   std::vector<vorplex::ColoredLine> base;
   uint64_t s = 1;
   for (int i = 0; i < 100000; ++i) {
@@ -52,15 +63,16 @@ void AssembleOutlines(benchmark::State& state) {
         c >> 8,
         1});
   }
+  vorplex::Drawing d;
+  d.coloredLines = base;
   for (auto _ : state) {
-    vorplex::Drawing d;
-    d.coloredLines = base;
-    vorplex::assembleOutlines(&d);
-    benchmark::DoNotOptimize(d.paths.size());
+    CountingSink sink;
+    vorplex::traceOutlines(d, &sink);
+    benchmark::DoNotOptimize(sink.count);
   }
   state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(AssembleOutlines)->Arg(16)->Arg(4096);
+BENCHMARK(TraceOutlines)->Arg(16)->Arg(4096);
 
 // The whole reader on a block of typical lines held in memory.
 void ReadDrawing(benchmark::State& state) {

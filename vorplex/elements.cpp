@@ -32,20 +32,13 @@ void ElementList::addSquare(int64_t x, int64_t y, int64_t size, Rgb color,
   add(filled ? kFilledSquare : kSquare, v, 6);
 }
 
-void ElementList::addPolygon(const Point (&corners)[4], Rgb color) {
-  const int64_t v[] = {corners[0].X, corners[0].Y, corners[1].X, corners[1].Y,
-                       corners[2].X, corners[2].Y, corners[3].X, corners[3].Y,
-                       color.R,      color.G,      color.B};
-  add(kPolygon, v, 11);
-}
-
-void ElementList::addCurve(Point start, Point end, int64_t strength,
-                           Rgb color) {
-  const int64_t v[] = {start.X,  start.Y, end.X,   end.Y,
-                       strength, color.R, color.G, color.B};
-  add(kCurve, v, 8);
-}
-
 size_t ElementList::size() const { return count_; }
+
+std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
+                      int64_t g, int64_t b) {
+  std::string element;
+  appendCurve(element, start, end, strength, Rgb{r, g, b});
+  return element;
+}
 
 }  // namespace vorplex

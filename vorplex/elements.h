@@ -1,6 +1,7 @@
-// The SVG elements the renderer draws (circle, square, polygon, curve),
-// kept as compact records and formatted only when written out, so that a
-// drawing of millions of shapes holds no string per element.
+// The SVG elements the renderer draws (circle, square, polygon, curve);
+// circles and squares are kept as compact records and formatted only when
+// written out, so that a drawing of millions of shapes holds no string per
+// element.
 #ifndef VORPLEX_VORPLEX_ELEMENTS_H_
 #define VORPLEX_VORPLEX_ELEMENTS_H_
 
@@ -29,10 +30,6 @@ class ElementList {
   void addCircle(int64_t cx, int64_t cy, int64_t r, Rgb color, bool filled);
   // <rect x="x" y="y" width="size" height="size" .../>, fill as above.
   void addSquare(int64_t x, int64_t y, int64_t size, Rgb color, bool filled);
-  // <polygon points="x0,y0 x1,y1 x2,y2 x3,y3" fill="rgb(..)" .../>.
-  void addPolygon(const Point (&corners)[4], Rgb color);
-  // The bowed quadratic curve of curveLine().
-  void addCurve(Point start, Point end, int64_t strength, Rgb color);
 
   bool empty() const { return count_ == 0; }
   size_t size() const;
@@ -48,8 +45,6 @@ class ElementList {
     kFilledCircle,
     kSquare,
     kFilledSquare,
-    kPolygon,
-    kCurve
   };
   static constexpr int32_t kWide = 0x100;  // values take two words each
   void add(Kind kind, const int64_t* values, size_t n);
@@ -90,6 +85,12 @@ template <typename Out>
 void appendPolygon(Out& out, const Point (&corners)[4], Rgb color);
 template <typename Out>
 void appendCurve(Out& out, Point start, Point end, int64_t strength, Rgb color);
+
+// The curve element of one segment: a quadratic path whose control point
+// is the chord's midpoint (truncated toward zero) lifted by `strength`.
+//   curveLine({10,100}, {21,50}, 5, 0,0,0) has d="M 10 100 Q 15 70 21 50"
+std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
+                      int64_t g, int64_t b);
 
 // (a + b) / 2 without overflow, truncated toward zero: -3 gives -1.
 int64_t midpoint(int64_t a, int64_t b);

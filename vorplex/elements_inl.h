@@ -228,10 +228,8 @@ void ElementList::writeTo(Out& out) const {
     while (w < end) {
       const int32_t tag = *w++;
       const bool wide = (tag & kWide) != 0;
-      int64_t v[11];
-      const size_t n = (tag & ~kWide) == kPolygon ? 11
-                       : (tag & ~kWide) == kCurve ? 8
-                                                  : 6;
+      int64_t v[6];
+      constexpr size_t n = 6;
       for (size_t i = 0; i < n; ++i) {
         if (wide) {
           v[i] = static_cast<int64_t>(
@@ -252,16 +250,6 @@ void ElementList::writeTo(Out& out) const {
         case kFilledSquare:
           writer.addSquare(v[0], v[1], v[2], Rgb{v[3], v[4], v[5]},
                            (tag & ~kWide) == kFilledSquare);
-          break;
-        case kPolygon: {
-          const Point corners[4] = {
-              {v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}};
-          writer.addPolygon(corners, Rgb{v[8], v[9], v[10]});
-          break;
-        }
-        case kCurve:
-          writer.addCurve(Point{v[0], v[1]}, Point{v[2], v[3]}, v[4],
-                          Rgb{v[5], v[6], v[7]});
           break;
       }
     }

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
 
   // The outlines go straight into the file as they are assembled.
   const vorplex::OutputNames names = vorplex::outputNames(filepathFlag);
-  if (!vorplex::writeSvgFile(drawing, true, names.svgName, &err))
+  if (!vorplex::writeSvgFile(drawing, names.svgName, &err))
     vp::fatal(err);
   vp::printOut("Generated " + names.svgName + " successfully\n");
 

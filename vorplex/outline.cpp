@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "common/files.h"
 
 namespace vorplex {
 namespace {
@@ -128,9 +127,8 @@ bool walkRing(const ColoredLines& lines, const Index* group, size_t count,
   return true;
 }
 
-// Hands the outlines to `sink`: an ElementList or an ElementWriter.
-template <typename Index, typename Sink>
-void assemble(const Drawing& d, Sink& sink) {
+template <typename Index>
+void trace(const Drawing& d, OutlineSink& sink) {
   const ColoredLines& lines = d.coloredLines;
   // Group of each segment, numbered in order of first occurrence.
   GroupTable<Index> groupOfKey(lines.size());
@@ -170,45 +168,24 @@ void assemble(const Drawing& d, Sink& sink) {
     const Rgb color{first.R, first.G, first.B};
     Point chain[4];
     if (count >= 4 && walkRing(lines, group, count, chain) && polygonsAllowed) {
-      sink.addPolygon(chain, color);
+      sink.polygon(chain, color);
       continue;
     }
     for (size_t i = 0; i < count; ++i) {
       const ColoredLine& line = lines[group[i]];
-      sink.addCurve(line.Start, line.End, d.curveStrength, color);
+      sink.curve(line.Start, line.End, d.curveStrength, color);
     }
-  }
-}
-
-template <typename Sink>
-void assembleInto(const Drawing& drawing, Sink& sink) {
-  if (drawing.coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
-    assemble<uint32_t>(drawing, sink);
-  } else {
-    assemble<uint64_t>(drawing, sink);
   }
 }
 
 }  // namespace
 
-std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
-                      int64_t g, int64_t b) {
-  std::string element;
-  appendCurve(element, start, end, strength, Rgb{r, g, b});
-  return element;
+void traceOutlines(const Drawing& drawing, OutlineSink* sink) {
+  if (drawing.coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
+    trace<uint32_t>(drawing, *sink);
+  } else {
+    trace<uint64_t>(drawing, *sink);
+  }
 }
-
-void assembleOutlines(Drawing* drawing) {
-  assembleInto(*drawing, drawing->paths);
-}
-
-template <typename Out>
-void writeOutlines(const Drawing& drawing, Out& out) {
-  ElementWriter<Out> writer(out);
-  assembleInto(drawing, writer);
-}
-
-template void writeOutlines(const Drawing&, std::string&);
-template void writeOutlines(const Drawing&, vp::OutputFile&);
 
 }  // namespace vorplex

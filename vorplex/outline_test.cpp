@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorplex/elements.h"
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,6 +21,21 @@ ColoredLine seg(Point s, Point e, int64_t r = 0, int64_t g = 0,
   return ColoredLine{s, e, r, g, b};
 }
 
+// The traced outlines as the elements of the document.
+class TextSink : public OutlineSink {
+ public:
+  void polygon(const Point (&corners)[4], Rgb color) override {
+    writer_.addPolygon(corners, color);
+  }
+  void curve(Point start, Point end, int64_t strength, Rgb color) override {
+    writer_.addCurve(start, end, strength, color);
+  }
+  std::string text;
+
+ private:
+  ElementWriter<std::string> writer_{text};
+};
+
 std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
                       bool fillMode = true, int64_t strength = 5) {
   Drawing d;
@@ -26,13 +43,9 @@ std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
   d.fillMode = fillMode;
   d.curveStrength = strength;
   d.coloredLines = std::move(lines);
-  std::string streamed;
-  writeOutlines(d, streamed);
-  assembleOutlines(&d);
-  std::string out;
-  d.paths.writeTo(out);
-  EXPECT_EQ(out, streamed);  // the writer's way, nothing stored
-  return out;
+  TextSink sink;
+  traceOutlines(d, &sink);
+  return sink.text;
 }
 
 std::string polygon(const char* points, const char* fill) {
@@ -93,7 +106,7 @@ TEST(Midpoint, IsExactAndTruncatesTowardZero) {
     EXPECT_EQ(c.mid, midpoint(c.a, c.b)) << c.a << " " << c.b;
 }
 
-TEST(AssembleOutlines, RingWalk) {
+TEST(TraceOutlines, RingWalk) {
   const std::vector<ColoredLine> ring = {seg(A, B), seg(B, C), seg(C, D),
                                          seg(D, A)};
   const std::string ringPolygon =
@@ -105,6 +118,11 @@ TEST(AssembleOutlines, RingWalk) {
   std::vector<ColoredLine> five = ring;
   five.push_back(seg(E, {400, 400}));
   const std::vector<ColoredLine> triangle = {seg(A, B), seg(B, C), seg(C, A)};
+  // Corners beyond 32 bits take the store's wide records.
+  const Point P{0, 0}, Q{int64_t{1} << 40, -(int64_t{1} << 40)}, R{1, 1},
+      S{2, 2};
+  const std::vector<ColoredLine> wide = {seg(P, Q), seg(Q, R), seg(R, S),
+                                         seg(S, P)};
   const struct {
     const char* name;
     std::vector<ColoredLine> lines;
@@ -119,13 +137,15 @@ TEST(AssembleOutlines, RingWalk) {
        polygon("100,100 200,200 100,200 300,300", "rgb(0,0,255)")},
       {"fifth segment dropped", five, false, true, ringPolygon},
       {"triangle", triangle, false, true, curves(triangle)},
+      {"wide corners", wide, false, true,
+       polygon("0,0 2,2 1,1 1099511627776,-1099511627776", "rgb(0,0,255)")},
       {"nothing", {}, false, true, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.svg, assembled(c.lines, c.isV2, c.fillMode)) << c.name;
 }
 
-TEST(AssembleOutlines, GroupsByColourInOrderOfFirstOccurrence) {
+TEST(TraceOutlines, GroupsByColourInOrderOfFirstOccurrence) {
   // Interleaved colours: the blue ring still closes; red's curves come
   // after it because blue occurs first; the negative and large components
   // form a key of their own.
@@ -145,7 +165,7 @@ TEST(AssembleOutlines, GroupsByColourInOrderOfFirstOccurrence) {
             assembled(oddRing));
 }
 
-TEST(AssembleOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
+TEST(TraceOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
   // The ring's last segment ended at A in the file, but was flipped with
   // another canvas height: nothing leads back to A, so no polygon.
   const std::vector<ColoredLine> lines = {seg(A, B), seg(B, C), seg(C, D),
@@ -153,7 +173,7 @@ TEST(AssembleOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
   EXPECT_EQ(curves(lines), assembled(lines));
 }
 
-TEST(AssembleOutlines, CurvesUseTheDrawingsStrength) {
+TEST(TraceOutlines, CurvesUseTheDrawingsStrength) {
   const std::vector<ColoredLine> lines = {seg({0, 0}, {10, 10})};
   EXPECT_EQ(curves(lines, -7), assembled(lines, true, true, -7));
 }

@@ -47,8 +47,24 @@ void putCaption(Out& out, int64_t y, int64_t fontSize, std::string_view text,
   put(out, "</text>\n");
 }
 
+// The outlines, formatted as they are traced.
 template <typename Out>
-void writeTo(const Drawing& d, bool withOutlines, Out& out) {
+class OutlineWriter : public OutlineSink {
+ public:
+  explicit OutlineWriter(Out& out) : writer_(out) {}
+  void polygon(const Point (&corners)[4], Rgb color) override {
+    writer_.addPolygon(corners, color);
+  }
+  void curve(Point start, Point end, int64_t strength, Rgb color) override {
+    writer_.addCurve(start, end, strength, color);
+  }
+
+ private:
+  ElementWriter<Out> writer_;
+};
+
+template <typename Out>
+void writeTo(const Drawing& d, Out& out) {
   using vp::wrapAdd;
   using vp::wrapSub;
   std::string scratch;
@@ -72,7 +88,8 @@ void writeTo(const Drawing& d, bool withOutlines, Out& out) {
     putCaption(out, y, d.fontSize, d.bottomText, scratch);
   }
   d.paths.writeTo(out);
-  if (withOutlines) writeOutlines(d, out);
+  OutlineWriter<Out> outlines(out);
+  traceOutlines(d, &outlines);
   put(out, "</svg>\n");
 }
 
@@ -83,18 +100,16 @@ OutputNames outputNames(std::string_view filepath) {
                      vp::outputName(filepath, ".jpg")};
 }
 
-void writeDocument(const Drawing& drawing, bool withOutlines,
-                   std::string* out) {
-  writeTo(drawing, withOutlines, *out);
+void writeDocument(const Drawing& drawing, std::string* out) {
+  writeTo(drawing, *out);
 }
 
-bool writeSvgFile(const Drawing& drawing, bool withOutlines,
-                  const std::string& svgName, std::string* err) {
+bool writeSvgFile(const Drawing& drawing, const std::string& svgName, std::string* err) {
   vp::OutputFile file;
   std::string reason;
   if (!file.create(svgName, 0666, &reason))
     return *err = "Failed to create " + svgName + ": " + reason, false;
-  writeTo(drawing, withOutlines, file);
+  writeTo(drawing, file);
   if (!file.finish(&reason)) {
     std::string ignored;
     vp::removeFile(svgName, &ignored);

@@ -18,18 +18,16 @@ struct OutputNames {
 };
 OutputNames outputNames(std::string_view filepath);
 
-// Appends the whole document to `*out`. With `withOutlines`, for a drawing
-// whose segments were not assembled, the outlines of writeOutlines() follow
-// the stored elements: the document is that of the assembled drawing.
-void writeDocument(const Drawing& drawing, bool withOutlines, std::string* out);
+// Appends the whole document to `*out`: the stored circles and squares,
+// then the outlines traced from the segments.
+void writeDocument(const Drawing& drawing, std::string* out);
 
 // Creates (or empties) `svgName` with permission bits 0666 as narrowed by
-// the umask and writes the document into it (`withOutlines` as above),
-// every byte handed to the operating system and the file closed. False with the
+// the umask and writes the document into it, every byte handed to the operating system and the file closed. False with the
 // whole message: "Failed to create <svgName>: <reason>", or "Failed to write
 // <svgName>: <reason>", in which case the partial file has been removed.
-bool writeSvgFile(const Drawing& drawing, bool withOutlines,
-                  const std::string& svgName, std::string* err);
+bool writeSvgFile(const Drawing& drawing, const std::string& svgName,
+                  std::string* err);
 
 // Appends `text` as XML character data: "&", "<" and ">" escaped, bytes
 // that are not UTF-8 and characters XML does not allow (C0 controls but

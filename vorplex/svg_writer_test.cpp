@@ -9,7 +9,7 @@ namespace {
 
 std::string document(const Drawing& d) {
   std::string out;
-  writeDocument(d, false, &out);
+  writeDocument(d, &out);
   return out;
 }
 
@@ -96,8 +96,7 @@ TEST(ElementList, KeepsValuesBeyond32BitsExactly) {
   const int64_t big = int64_t{1} << 40;
   list.addCircle(-2147483648, 2147483647, big, Rgb{-1, 256, 0}, false);
   list.addSquare(1, 2, 3, Rgb{4, 5, 6}, true);
-  const Point corners[4] = {{0, 0}, {big, -big}, {1, 1}, {2, 2}};
-  list.addPolygon(corners, Rgb{7, 8, 9});
+  list.addSquare(big, -big, 1, Rgb{7, 8, 9}, false);
   std::string out;
   list.writeTo(out);
   EXPECT_EQ(
@@ -105,8 +104,9 @@ TEST(ElementList, KeepsValuesBeyond32BitsExactly) {
       "fill=\"none\" stroke=\"rgb(-1,256,0)\" stroke-width=\"2\"/>\n"
       "<rect x=\"1\" y=\"2\" width=\"3\" height=\"3\" fill=\"rgb(4,5,6)\" "
       "stroke=\"rgb(4,5,6)\" stroke-width=\"2\"/>\n"
-      "<polygon points=\"0,0 1099511627776,-1099511627776 1,1 2,2\" "
-      "fill=\"rgb(7,8,9)\" stroke=\"black\" stroke-width=\"1\"/>\n",
+      "<rect x=\"1099511627776\" y=\"-1099511627776\" width=\"1\" "
+      "height=\"1\" fill=\"none\" stroke=\"rgb(7,8,9)\" "
+      "stroke-width=\"2\"/>\n",
       out);
   EXPECT_EQ(3u, list.size());
 }
