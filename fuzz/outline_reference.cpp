@@ -23,9 +23,9 @@ int64_t half(int64_t a, int64_t b) {
 }
 
 std::string curve(const ColoredLine& l, int64_t strength) {
-  const int64_t lifted = static_cast<int64_t>(
-      static_cast<uint64_t>(half(l.Start.Y, l.End.Y)) -
-      static_cast<uint64_t>(strength));
+  const int64_t lifted =
+      static_cast<int64_t>(static_cast<uint64_t>(half(l.Start.Y, l.End.Y)) -
+                           static_cast<uint64_t>(strength));
   return "<path d=\"M " + std::to_string(l.Start.X) + " " +
          std::to_string(l.Start.Y) + " Q " +
          std::to_string(half(l.Start.X, l.End.X)) + " " +

@@ -87,8 +87,12 @@ void fail(const std::string& what) {
 }
 
 void checkRendering(const vorplex::Drawing* drawing) {
-  std::string svg;
-  vorplex::writeDocument(*drawing, &svg);
+  std::string svg, err;
+  {
+    vp::OutputFile out(&svg);
+    vorplex::writeDocument(*drawing, &out);
+    if (!out.finish(&err)) fail("the document in memory failed: " + err);
+  }
   // The traced outlines close the document, as the plain reading has them.
   const std::string outlines = referenceOutlines(*drawing);
   const std::string tail = outlines + "</svg>\n";
@@ -98,7 +102,6 @@ void checkRendering(const vorplex::Drawing* drawing) {
          outlines);
 
   XmlSummary xml;
-  std::string err;
   if (!parseXml(svg, &xml, &err))
     fail("SVG is not well-formed: " + err + "\n" + svg);
   if (xml.root != "svg") fail("document element is <" + xml.root + ">");

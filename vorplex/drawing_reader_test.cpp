@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "vorplex/elements.h"
+
 namespace vorplex {
 namespace {
 
@@ -18,9 +20,11 @@ Drawing read(const std::string& text) {
 }
 
 std::string elements(const Drawing& d) {
-  std::string out;
-  d.paths.writeTo(out);
-  return out;
+  std::string text, err;
+  vp::OutputFile out(&text);
+  d.paths.forEach([&out](const Shape& shape) { writeShape(shape, &out); });
+  EXPECT_TRUE(out.finish(&err)) << err;
+  return text;
 }
 
 std::string segments(const Drawing& d) {

@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-
 namespace vorplex {
 namespace {
 

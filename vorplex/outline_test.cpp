@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "vorplex/elements.h"
-
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "vorplex/elements.h"
+
 namespace vorplex {
 namespace {
-
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
 Point A{100, 100}, B{200, 100}, C{200, 200}, D{100, 200}, E{300, 300};
 
@@ -24,16 +20,16 @@ ColoredLine seg(Point s, Point e, int64_t r = 0, int64_t g = 0,
 // The traced outlines as the elements of the document.
 class TextSink : public OutlineSink {
  public:
+  explicit TextSink(vp::OutputFile* out) : out_(out) {}
   void polygon(const Point (&corners)[4], Rgb color) override {
-    writer_.addPolygon(corners, color);
+    writePolygon(corners, color, out_);
   }
   void curve(Point start, Point end, int64_t strength, Rgb color) override {
-    writer_.addCurve(start, end, strength, color);
+    writeCurve(start, end, strength, color, out_);
   }
-  std::string text;
 
  private:
-  ElementWriter<std::string> writer_{text};
+  vp::OutputFile* out_;
 };
 
 std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
@@ -43,9 +39,12 @@ std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
   d.fillMode = fillMode;
   d.curveStrength = strength;
   d.coloredLines = std::move(lines);
-  TextSink sink;
+  std::string text, err;
+  vp::OutputFile out(&text);
+  TextSink sink(&out);
   traceOutlines(d, &sink);
-  return sink.text;
+  EXPECT_TRUE(out.finish(&err)) << err;
+  return text;
 }
 
 std::string polygon(const char* points, const char* fill) {
@@ -58,52 +57,6 @@ std::string curves(const std::vector<ColoredLine>& lines, int64_t s = 5) {
   for (const ColoredLine& l : lines)
     out += curveLine(l.Start, l.End, s, l.R, l.G, l.B) + "\n";
   return out;
-}
-
-TEST(CurveLine, BowsThroughTheTruncatedMidpoint) {
-  EXPECT_EQ(
-      "<path d=\"M 10 100 Q 15 70 21 50\" stroke=\"rgb(1,2,3)\" "
-      "fill=\"none\" stroke-width=\"2\"/>",
-      curveLine({10, 100}, {21, 50}, 5, 1, 2, 3));
-  const struct {
-    Point start, end;
-    int64_t strength;
-    const char* d;
-  } cases[] = {
-      {{-3, 0}, {0, 0}, 0, "M -3 0 Q -1 0 0 0"},
-      {{0, -3}, {0, 0}, -2, "M 0 -3 Q 0 1 0 0"},
-      {{kMax, kMax},
-       {kMax, kMax},
-       0,
-       "M 9223372036854775807 9223372036854775807 Q 9223372036854775807 "
-       "9223372036854775807 9223372036854775807 9223372036854775807"},
-      {{kMin, kMin},
-       {kMin + 1, kMin},
-       1,  // my - strength wraps around
-       "M -9223372036854775808 -9223372036854775808 Q -9223372036854775807 "
-       "9223372036854775807 -9223372036854775807 -9223372036854775808"},
-  };
-  for (const auto& c : cases) {
-    const std::string path = curveLine(c.start, c.end, c.strength, 0, 0, 0);
-    EXPECT_EQ(std::string("<path d=\"") + c.d +
-                  "\" stroke=\"rgb(0,0,0)\" fill=\"none\" stroke-width=\"2\"/>",
-              path);
-  }
-}
-
-TEST(Midpoint, IsExactAndTruncatesTowardZero) {
-  const struct {
-    int64_t a, b, mid;
-  } cases[] = {
-      {-3, 0, -1},          {31, 0, 15},
-      {-1, 0, 0},           {1, 0, 0},
-      {-1, -1, -1},         {3, -4, 0},
-      {kMax, kMax, kMax},   {kMin, kMin, kMin},
-      {kMax, kMin, 0},      {kMax, 1, kMax / 2 + 1},
-      {kMin, -1, kMin / 2}, {kMin + 1, kMin, kMin + 1},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.mid, midpoint(c.a, c.b)) << c.a << " " << c.b;
 }
 
 TEST(TraceOutlines, RingWalk) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"
 #include "vorplex/drawing.h"
 
 namespace vorplex {
@@ -18,14 +19,15 @@ struct OutputNames {
 };
 OutputNames outputNames(std::string_view filepath);
 
-// Appends the whole document to `*out`: the stored circles and squares,
-// then the outlines traced from the segments.
-void writeDocument(const Drawing& drawing, std::string* out);
+// Appends the whole document to `*out`: the frame and captions, the stored
+// circles and squares, then the outlines traced from the segments.
+void writeDocument(const Drawing& drawing, vp::OutputFile* out);
 
 // Creates (or empties) `svgName` with permission bits 0666 as narrowed by
-// the umask and writes the document into it, every byte handed to the operating system and the file closed. False with the
-// whole message: "Failed to create <svgName>: <reason>", or "Failed to write
-// <svgName>: <reason>", in which case the partial file has been removed.
+// the umask and writes the document into it, every byte handed to the operating
+// system and the file closed. False with the whole message: "Failed to create
+// <svgName>: <reason>", or "Failed to write <svgName>: <reason>", in which case
+// the partial file has been removed.
 bool writeSvgFile(const Drawing& drawing, const std::string& svgName,
                   std::string* err);
 
