@@ -135,36 +135,6 @@ void finish(vp::OutputFile* out, const char* begin, Cursor& c) {
 
 }  // namespace
 
-void ElementList::addCircle(int64_t cx, int64_t cy, int64_t r, Rgb color,
-                            bool filled) {
-  const int64_t v[kValues] = {cx, cy, r, color.R, color.G, color.B};
-  add(filled ? kFilledCircle : kCircle, v);
-}
-
-void ElementList::addSquare(int64_t x, int64_t y, int64_t size, Rgb color,
-                            bool filled) {
-  const int64_t v[kValues] = {x, y, size, color.R, color.G, color.B};
-  add(filled ? kFilledSquare : kSquare, v);
-}
-
-void ElementList::add(Kind kind, const int64_t (&values)[kValues]) {
-  const bool narrow = fitsWords(values, kValues);
-  int32_t* w = records_.reserve(1 + 2 * kValues);
-  int32_t* start = w;
-  *w++ = narrow ? kind : kind | kWide;
-  for (const int64_t value : values) {
-    if (narrow) {
-      *w++ = static_cast<int32_t>(value);
-    } else {
-      const auto u = static_cast<uint64_t>(value);
-      *w++ = static_cast<int32_t>(u & 0xFFFFFFFFu);
-      *w++ = static_cast<int32_t>(u >> 32);
-    }
-  }
-  records_.commit(static_cast<size_t>(w - start));
-  ++count_;
-}
-
 void writeShape(const Shape& shape, vp::OutputFile* out) {
   char* begin = out->room(kMaxElement);
   Cursor c{begin};

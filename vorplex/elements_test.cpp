@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "vorplex/records.h"
+
 namespace vorplex {
 namespace {
 

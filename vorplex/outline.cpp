@@ -1,7 +1,6 @@
 #include "vorplex/outline.h"
 
 #include <limits>
-#include <new>
 #include <vector>
 
 namespace vorplex {
@@ -21,11 +20,7 @@ struct ColorKey {
 template <typename Index>
 class GroupTable {
  public:
-  // Room for up to `maxGroups` keys.
-  explicit GroupTable(size_t maxGroups)
-      : keys_(makeBlock<ColorKey>(maxGroups > 0 ? maxGroups : 1)) {
-    resize(64);
-  }
+  GroupTable() { resize(64); }
 
   // The group of `key`, numbered by the count so far when the key is new;
   // *inserted tells which.
@@ -38,7 +33,7 @@ class GroupTable {
       Slot& slot = slots_[i];
       if (slot.tag == 0) {
         slot = Slot{tag, static_cast<Index>(count_)};
-        keys_[count_] = key;
+        keys_.push_back(key);
         *inserted = true;
         return static_cast<Index>(count_++);
       }
@@ -63,9 +58,8 @@ class GroupTable {
   }
 
   void resize(size_t size) {
-    slots_ = makeBlock<Slot>(size);
+    slots_.assign(size, Slot{0, 0});
     size_ = size;
-    for (size_t i = 0; i < size; ++i) slots_[i] = Slot{0, 0};
   }
 
   void grow() {
@@ -80,10 +74,10 @@ class GroupTable {
     }
   }
 
-  Block<Slot> slots_;  // size_ of them, a power of two
+  std::vector<Slot> slots_;  // size_ of them, a power of two
   size_t size_ = 0;
   size_t count_ = 0;
-  Block<ColorKey> keys_;  // by group
+  std::vector<ColorKey> keys_;  // by group
 };
 
 bool samePoint(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
@@ -130,7 +124,7 @@ template <typename Index>
 void trace(const Drawing& d, OutlineSink& sink) {
   const ColoredLines& lines = d.coloredLines;
   // Group of each segment, numbered in order of first occurrence.
-  GroupTable<Index> groupOfKey(lines.size());
+  GroupTable<Index> groupOfKey;
   Block<Index> groupOf = makeBlock<Index>(lines.size());
   std::vector<Index> groupSize;
   ColorKey lastKey{0, 0, 0};
