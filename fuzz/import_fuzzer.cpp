@@ -203,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines.openMemory(state.output);
   vorplex::Drawing drawing;
   std::string err;
-  if (!vorplex::readDrawing(lines, false, &drawing, &err))
+  if (vorplex::readDrawing(lines, false, &drawing, &err) !=
+      vorplex::ReadResult::kDone)
     fail("the renderer cannot read the import: " + err + "\n" + state.output);
   {
     const Written& w = written;

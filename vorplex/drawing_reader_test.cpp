@@ -15,7 +15,8 @@ Drawing read(const std::string& text) {
   lines.openMemory(text);
   Drawing drawing;
   std::string err;
-  EXPECT_TRUE(readDrawing(lines, false, &drawing, &err)) << err;
+  EXPECT_EQ(ReadResult::kDone, readDrawing(lines, false, &drawing, &err))
+      << err;
   return drawing;
 }
 
@@ -217,20 +218,42 @@ TEST(ReadDrawing, LineEndsAndTheEndMarker) {
 
 TEST(ReadDrawing, HeaderFailures) {
   const struct {
-    std::string text, err;
+    std::string text;
+    ReadResult result;
   } cases[] = {
-      {"", "File is empty!"},
-      {"\n", "Invalid file header!"},
-      {"VPFILE VERSION 2 \n", "Invalid file header!"},
-      {"VPFILE VERSION 3\n", "Invalid file header!"},
+      {"", ReadResult::kEmpty},
+      {"\n", ReadResult::kBadHeader},
+      {"VPFILE VERSION 2 \n", ReadResult::kBadHeader},
+      {"VPFILE VERSION 3\n", ReadResult::kBadHeader},
   };
   for (const auto& c : cases) {
     LineReader lines;
     lines.openMemory(c.text);
     Drawing d;
     std::string err;
-    EXPECT_FALSE(readDrawing(lines, false, &d, &err)) << c.text;
-    EXPECT_EQ(c.err, err);
+    EXPECT_EQ(c.result, readDrawing(lines, false, &d, &err)) << c.text;
+    EXPECT_EQ("", err) << c.text;
+  }
+}
+
+TEST(ReadDrawing, ReadFailureGivesTheReadersReason) {
+  // The header, or a body line, just over the limit.
+  const std::string tooLong(LineReader::kMaxLine, '1');
+  const struct {
+    std::string text, reason;
+  } cases[] = {
+      {tooLong + "\n", "line 1 is too long"},
+      {"VPFILE VERSION 2\n1,2,3,4\n" + tooLong, "line 3 is too long"},
+  };
+  for (const auto& c : cases) {
+    LineReader lines;
+    lines.openMemory(c.text);
+    Drawing d;
+    std::string err;
+    EXPECT_EQ(ReadResult::kReadFailed, readDrawing(lines, false, &d, &err));
+    EXPECT_EQ(
+        c.reason + ": a line may hold at most 65536 bytes with its line end",
+        err);
   }
 }
 

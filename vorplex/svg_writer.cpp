@@ -4,7 +4,6 @@
 
 #include "common/decimal.h"
 #include "common/files.h"
-#include "common/output_name.h"
 #include "common/utf8.h"
 #include "vorplex/elements.h"
 #include "vorplex/outline.h"
@@ -90,24 +89,17 @@ void writeDocument(const Drawing& d, vp::OutputFile* file) {
   out.append("</svg>\n");
 }
 
-OutputNames outputNames(std::string_view filepath) {
-  return OutputNames{vp::outputName(filepath, ".svg"),
-                     vp::outputName(filepath, ".jpg")};
-}
-
-bool writeSvgFile(const Drawing& drawing, const std::string& svgName,
-                  std::string* err) {
+SvgResult writeSvgFile(const Drawing& drawing, const std::string& svgName,
+                       std::string* err) {
   vp::OutputFile file;
-  std::string reason;
-  if (!file.create(svgName, 0666, &reason))
-    return *err = "Failed to create " + svgName + ": " + reason, false;
+  if (!file.create(svgName, 0666, err)) return SvgResult::kCreateFailed;
   writeDocument(drawing, &file);
-  if (!file.finish(&reason)) {
+  if (!file.finish(err)) {
     std::string ignored;
     vp::removeFile(svgName, &ignored);
-    return *err = "Failed to write " + svgName + ": " + reason, false;
+    return SvgResult::kWriteFailed;
   }
-  return true;
+  return SvgResult::kDone;
 }
 
 void appendEscapedText(std::string_view text, std::string* out) {

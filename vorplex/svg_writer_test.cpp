@@ -81,11 +81,5 @@ TEST(AppendEscapedText, MakesCaptionsValidXmlText) {
   }
 }
 
-TEST(OutputNames, SvgAndJpgBesideEachOther) {
-  const OutputNames names = outputNames("plans\\house.vorplex");
-  EXPECT_EQ("house.svg", names.svgName);
-  EXPECT_EQ("house.jpg", names.jpgName);
-}
-
 }  // namespace
 }  // namespace vorplex
