@@ -14,8 +14,8 @@ void freeBlock(void* p) { ::operator delete(p); }
 #else
 void* allocateBlock(size_t bytes, bool largePages) {
   constexpr std::align_val_t kAlign{vp::kLargePage};
-  if (!largePages || bytes < vp::kLargePage)
-    return ::operator new(bytes, kAlign);
+  if (!largePages) return ::operator new(bytes, kAlign);
+  // Whole large pages, so that the last one is not left to small ones.
   const size_t rounded =
       (bytes + vp::kLargePage - 1) / vp::kLargePage * vp::kLargePage;
   void* p = ::operator new(rounded, kAlign);

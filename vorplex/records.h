@@ -12,15 +12,17 @@
 #include <memory>
 #include <vector>
 
+#include "common/large_pages.h"
 #include "vorplex/geometry.h"
 
 namespace vorplex {
 
 // Raw, uninitialised storage for a block that is filled once, then read:
-// aligned to a large page and, with `largePages`, offered them, so that
-// filling it costs a few page faults rather than one per 4 KiB. A large
-// page is zeroed whole when first touched: worth it only for storage that
-// will be filled, not for a small drawing's first block.
+// aligned to a large page and, with `largePages`, rounded up to whole ones
+// and offered them, so that filling it costs a few page faults rather than
+// one per 4 KiB. A large page is zeroed whole when first touched: worth it
+// only for storage that will be filled, not for a small drawing's first
+// block.
 void* allocateBlock(size_t bytes, bool largePages);
 void freeBlock(void* p);
 
@@ -134,7 +136,7 @@ class ColoredLines {
 #ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
   static constexpr size_t kBlock = 4;
 #else
-  static constexpr size_t kBlock = 1 << 16;
+  static constexpr size_t kBlock = vp::kLargePage / 28;  // one large page
 #endif
   // The first word of a segment kept in full.
   static constexpr int32_t kEscape = std::numeric_limits<int32_t>::min();
