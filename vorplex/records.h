@@ -55,7 +55,7 @@ class WordStream {
 #ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
   static constexpr size_t kBlockWords = 80;
 #else
-  static constexpr size_t kBlockWords = 1 << 19;  // 2 MiB
+  static constexpr size_t kBlockWords = 1 << 19;         // 2 MiB
 #endif
   static constexpr size_t kMaxRecord = 64;
 
@@ -83,8 +83,9 @@ class WordStream {
   size_t used_ = 0;           // words used in the last block
 };
 
-// The segments of a drawing in file order, packed: 28 bytes a segment when
-// its values fit in 32 bits, else an escape to a full record.
+// The segments of a drawing in file order, packed: 20 bytes a segment when
+// its coordinates fit in 32 bits and its colour components in 0-255 (as
+// they nearly always do), else an escape to a full record.
 class ColoredLines {
  public:
   ColoredLines() = default;
@@ -96,10 +97,10 @@ class ColoredLines {
   void push_back(const ColoredLine& line) {
     if (size_ % kBlock == 0) newBlock();
     Packed& p = blocks_.back()[size_ % kBlock];
-    const int64_t v[7] = {line.Start.X, line.Start.Y, line.End.X, line.End.Y,
-                          line.R,       line.G,       line.B};
-    if (fitsWords(v, 7)) {
-      for (int i = 0; i < 7; ++i) p.v[i] = static_cast<int32_t>(v[i]);
+    const int64_t v[4] = {line.Start.X, line.Start.Y, line.End.X, line.End.Y};
+    if (fitsWords(v, 4) && isByte(line.R) && isByte(line.G) && isByte(line.B)) {
+      for (int i = 0; i < 4; ++i) p.v[i] = static_cast<int32_t>(v[i]);
+      p.rgb = static_cast<uint32_t>(line.R | line.G << 8 | line.B << 16);
     } else {
       pushWide(line, &p);
     }
@@ -114,8 +115,11 @@ class ColoredLines {
     if (p.v[0] == kEscape)
       return wide_[static_cast<uint32_t>(p.v[1]) |
                    static_cast<uint64_t>(static_cast<uint32_t>(p.v[2])) << 32];
-    return ColoredLine{
-        {p.v[0], p.v[1]}, {p.v[2], p.v[3]}, p.v[4], p.v[5], p.v[6]};
+    return ColoredLine{{p.v[0], p.v[1]},
+                       {p.v[2], p.v[3]},
+                       p.rgb & 0xFF,
+                       p.rgb >> 8 & 0xFF,
+                       p.rgb >> 16};
   }
 
   class Iterator {
@@ -136,13 +140,15 @@ class ColoredLines {
 #ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
   static constexpr size_t kBlock = 4;
 #else
-  static constexpr size_t kBlock = vp::kLargePage / 28;  // one large page
+  static constexpr size_t kBlock = vp::kLargePage / 20;  // one large page
 #endif
   // The first word of a segment kept in full.
   static constexpr int32_t kEscape = std::numeric_limits<int32_t>::min();
   struct Packed {
-    int32_t v[7];
+    int32_t v[4];  // Start.X, Start.Y, End.X, End.Y
+    uint32_t rgb;  // R, G and B from the lowest byte up
   };
+  static bool isByte(int64_t c) { return c >= 0 && c <= 255; }
   void newBlock();
   // The escape word, then where the full record is.
   void pushWide(const ColoredLine& line, Packed* p);

@@ -52,12 +52,14 @@ TEST(ColoredLines, GivesBackEverySegmentExactly) {
   std::vector<ColoredLine> lines;
   for (int i = 0; i < 200000; ++i) {
     const int64_t a = samples[i % 9], b = samples[i / 9 % 9];
-    // Mostly narrow, now and then one wide value among them.
+    // Mostly narrow, now and then a coordinate beyond 32 bits or a colour
+    // component beyond a byte among them.
     const bool wide = i % 97 == 0;
+    const int64_t green = i % 89 == 0 ? 256 : i % 83 == 0 ? -1 : 255;
     lines.push_back(ColoredLine{{i, wide ? a : i % 1000},
                                 {wide ? b : -i, 3},
                                 i % 256,
-                                wide ? kMin : 0,
+                                wide ? kMin : green,
                                 i % 7});
   }
   ColoredLines store;
