@@ -20,7 +20,16 @@ struct ColorKey {
 template <typename Index>
 class GroupTable {
  public:
-  GroupTable() { resize(64); }
+  // Room for up to `maxGroups` keys is reserved at once: untouched, it
+  // costs address space only, and the table then grows in place, each
+  // page taken fresh once rather than at every doubling.
+  explicit GroupTable(size_t maxGroups) {
+    size_t most = 64;
+    while (most < 2 * maxGroups) most *= 2;
+    slots_.reserve(most);
+    keys_.reserve(maxGroups);
+    resize(64);
+  }
 
   // The group of `key`, numbered by the count so far when the key is new;
   // *inserted tells which.
@@ -124,9 +133,10 @@ template <typename Index>
 void trace(const Drawing& d, OutlineSink& sink) {
   const ColoredLines& lines = d.coloredLines;
   // Group of each segment, numbered in order of first occurrence.
-  GroupTable<Index> groupOfKey;
+  GroupTable<Index> groupOfKey(lines.size());
   Block<Index> groupOf = makeBlock<Index>(lines.size());
   std::vector<Index> groupSize;
+  groupSize.reserve(lines.size());  // address space only, as above
   ColorKey lastKey{0, 0, 0};
   Index lastGroup = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
