@@ -109,7 +109,8 @@ void putPolygon(Cursor& c, const Point (&corners)[4], Rgb color) {
   c.put("\" stroke=\"black\" stroke-width=\"1\"/>");
 }
 
-void putCurve(Cursor& c, Point start, Point end, int64_t strength, Rgb color) {
+void putCurve(Cursor& c, Point start, Point end, int64_t strength,
+              const RgbText& color) {
   c.put("<path d=\"M ");
   c.number(start.X);
   c.put(" ");
@@ -123,7 +124,7 @@ void putCurve(Cursor& c, Point start, Point end, int64_t strength, Rgb color) {
   c.put(" ");
   c.number(end.Y);
   c.put("\" stroke=\"");
-  putRgb(c, color);
+  c.put(std::string_view(color.bytes, color.size));
   c.put("\" fill=\"none\" stroke-width=\"2\"/>");
 }
 
@@ -149,7 +150,7 @@ void writePolygon(const Point (&corners)[4], Rgb color, vp::OutputFile* out) {
   finish(out, begin, c);
 }
 
-void writeCurve(Point start, Point end, int64_t strength, Rgb color,
+void writeCurve(Point start, Point end, int64_t strength, const RgbText& color,
                 vp::OutputFile* out) {
   char* begin = out->room(kMaxElement);
   Cursor c{begin};
@@ -161,8 +162,16 @@ std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
                       int64_t g, int64_t b) {
   char text[kMaxElement];
   Cursor c{text};
-  putCurve(c, start, end, strength, Rgb{r, g, b});
+  putCurve(c, start, end, strength, rgbText(Rgb{r, g, b}));
   return std::string(text, static_cast<size_t>(c.p - text));
+}
+
+RgbText rgbText(Rgb color) {
+  RgbText text;
+  Cursor c{text.bytes};
+  putRgb(c, color);
+  text.size = static_cast<size_t>(c.p - text.bytes);
+  return text;
 }
 
 int64_t midpoint(int64_t a, int64_t b) {

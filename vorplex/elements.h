@@ -11,6 +11,14 @@
 
 namespace vorplex {
 
+// "rgb(R,G,B)" of one colour, formatted once for the many curves that
+// share it.
+struct RgbText {
+  char bytes[72];  // "rgb(" and three numbers of up to 20 bytes, unended
+  size_t size;
+};
+RgbText rgbText(Rgb color);
+
 // Each writes one element's text and a line feed to `*out`:
 //   <circle cx="cx" cy="cy" r="r" fill=".." stroke="rgb(..)" .../>, the
 //   fill being the stroke colour when `filled`, else "none";
@@ -19,7 +27,7 @@ namespace vorplex {
 //   the curve of curveLine().
 void writeShape(const Shape& shape, vp::OutputFile* out);
 void writePolygon(const Point (&corners)[4], Rgb color, vp::OutputFile* out);
-void writeCurve(Point start, Point end, int64_t strength, Rgb color,
+void writeCurve(Point start, Point end, int64_t strength, const RgbText& color,
                 vp::OutputFile* out);
 
 // The curve element of one segment, without a line end: a quadratic path

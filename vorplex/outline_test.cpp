@@ -25,7 +25,7 @@ class TextSink : public OutlineSink {
     writePolygon(corners, color, out_);
   }
   void curve(Point start, Point end, int64_t strength, Rgb color) override {
-    writeCurve(start, end, strength, color, out_);
+    writeCurve(start, end, strength, rgbText(color), out_);
   }
 
  private:

@@ -51,11 +51,21 @@ class OutlineWriter : public OutlineSink {
     writePolygon(corners, color, out_);
   }
   void curve(Point start, Point end, int64_t strength, Rgb color) override {
-    writeCurve(start, end, strength, color, out_);
+    // A group's curves come one after another, all in its colour.
+    if (!hasColor_ || color.R != color_.R || color.G != color_.G ||
+        color.B != color_.B) {
+      color_ = color;
+      colorText_ = rgbText(color);
+      hasColor_ = true;
+    }
+    writeCurve(start, end, strength, colorText_, out_);
   }
 
  private:
   vp::OutputFile* out_;
+  bool hasColor_ = false;
+  Rgb color_{0, 0, 0};
+  RgbText colorText_{};  // of color_
 };
 
 }  // namespace
