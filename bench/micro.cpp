@@ -10,6 +10,7 @@
 #include "vorplex/drawing_reader.h"
 #include "vorplex/elements.h"
 #include "vorplex/outline.h"
+#include "vorplex/svg_writer.h"
 
 namespace {
 
@@ -73,6 +74,51 @@ void TraceOutlines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(TraceOutlines)->Arg(16)->Arg(4096);
+
+// The segment store: packing segments in, reading them back in order.
+void ColoredLinesPushAndRead(benchmark::State& state) {
+  for (auto _ : state) {
+    vorplex::ColoredLines lines;
+    for (int64_t i = 0; i < 100000; ++i)
+      lines.push_back(vorplex::ColoredLine{
+          {i & 4095, i >> 3 & 4095}, {i >> 5 & 4095, 7}, i & 255, 1, 2});
+    int64_t sum = 0;
+    for (size_t i = 0; i < lines.size(); ++i) sum += lines[i].End.X;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(ColoredLinesPushAndRead);
+
+// The whole document of 100000 segments in 4096 colours and 20000 shapes,
+// written into memory: tracing and formatting together.
+void WriteDocument(benchmark::State& state) {
+  vorplex::Drawing d;
+  uint64_t s = 1;
+  for (int i = 0; i < 100000; ++i) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    const int64_t c = static_cast<int64_t>(s >> 40) % 4096;
+    d.coloredLines.push_back(vorplex::ColoredLine{
+        {static_cast<int64_t>(s >> 20 & 4095), static_cast<int64_t>(s & 4095)},
+        {static_cast<int64_t>(s >> 32 & 4095), 7},
+        c & 255,
+        c >> 8,
+        1});
+    if (i % 5 == 0)
+      d.paths.addCircle(i & 4095, i >> 4 & 4095, 40, vorplex::Rgb{1, 2, 3},
+                        i % 2 == 0);
+  }
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    vp::OutputFile out(&text);
+    vorplex::writeDocument(d, &out);
+    std::string err;
+    benchmark::DoNotOptimize(out.finish(&err));
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(WriteDocument);
 
 // The whole reader on a block of typical lines held in memory.
 void ReadDrawing(benchmark::State& state) {
