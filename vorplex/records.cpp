@@ -1,5 +1,6 @@
 #include "vorplex/records.h"
 
+#include <algorithm>
 #include <new>
 
 #include "common/large_pages.h"
@@ -28,10 +29,13 @@ void freeBlock(void* p) {
 }
 #endif
 
+// The first block is small and in ordinary pages, as a small drawing
+// fills little more; every later one is a large page, and fills it.
 void WordStream::newBlock() {
-  // The first block of a small drawing is filled in part only.
-  if (!blocks_.empty()) ends_.push_back(used_);
-  blocks_.push_back(makeBlock<int32_t>(kBlockWords, !blocks_.empty()));
+  const bool first = blocks_.empty();
+  if (!first) ends_.push_back(used_);
+  capacity_ = first ? std::max(kBlockWords / 32, kMaxRecord) : kBlockWords;
+  blocks_.push_back(makeBlock<int32_t>(capacity_, !first));
   used_ = 0;
 }
 
@@ -41,9 +45,10 @@ ColoredLines& ColoredLines::operator=(const std::vector<ColoredLine>& lines) {
   return *this;
 }
 
+// As in WordStream: a small first block, then large pages.
 void ColoredLines::newBlock() {
-  // The first block of a small drawing is filled in part only.
-  blocks_.push_back(makeBlock<Packed>(kBlock, !blocks_.empty()));
+  const bool first = blocks_.empty();
+  blocks_.push_back(makeBlock<Packed>(first ? kFirst : kBlock, !first));
 }
 
 void ColoredLines::pushWide(const ColoredLine& line, Packed* p) {

@@ -48,8 +48,8 @@ inline bool fitsWords(const int64_t* values, size_t n) {
   return true;
 }
 
-// A stream of 32-bit words in fixed blocks; a record of up to kMaxRecord
-// words never straddles two blocks.
+// A stream of 32-bit words in blocks (a small first one, then blocks of
+// kBlockWords); a record of up to kMaxRecord words never straddles two.
 class WordStream {
  public:
 #ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
@@ -61,7 +61,7 @@ class WordStream {
 
   // Room for `n` (<= kMaxRecord) words; write them, then commit(n).
   int32_t* reserve(size_t n) {
-    if (blocks_.empty() || used_ + n > kBlockWords) newBlock();
+    if (blocks_.empty() || used_ + n > capacity_) newBlock();
     return blocks_.back().get() + used_;
   }
   void commit(size_t n) { used_ += n; }
@@ -81,6 +81,7 @@ class WordStream {
   std::vector<Block<int32_t>> blocks_;
   std::vector<size_t> ends_;  // words used in each full block
   size_t used_ = 0;           // words used in the last block
+  size_t capacity_ = 0;       // words the last block holds
 };
 
 // The segments of a drawing in file order, packed: 20 bytes a segment when
@@ -95,8 +96,9 @@ class ColoredLines {
   ColoredLines& operator=(const std::vector<ColoredLine>& lines);
 
   void push_back(const ColoredLine& line) {
-    if (size_ % kBlock == 0) newBlock();
-    Packed& p = blocks_.back()[size_ % kBlock];
+    if (size_ == 0 || (size_ >= kFirst && (size_ - kFirst) % kBlock == 0))
+      newBlock();
+    Packed& p = at(size_);
     const int64_t v[4] = {line.Start.X, line.Start.Y, line.End.X, line.End.Y};
     if (fitsWords(v, 4) && isByte(line.R) && isByte(line.G) && isByte(line.B)) {
       for (int i = 0; i < 4; ++i) p.v[i] = static_cast<int32_t>(v[i]);
@@ -111,7 +113,7 @@ class ColoredLines {
   bool empty() const { return size_ == 0; }
 
   ColoredLine operator[](size_t i) const {
-    const Packed& p = blocks_[i / kBlock][i % kBlock];
+    const Packed& p = at(i);
     if (p.v[0] == kEscape)
       return wide_[static_cast<uint32_t>(p.v[1]) |
                    static_cast<uint64_t>(static_cast<uint32_t>(p.v[2])) << 32];
@@ -139,8 +141,10 @@ class ColoredLines {
  private:
 #ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
   static constexpr size_t kBlock = 4;
+  static constexpr size_t kFirst = 2;
 #else
   static constexpr size_t kBlock = vp::kLargePage / 20;  // one large page
+  static constexpr size_t kFirst = kBlock / 32;          // a small drawing's block
 #endif
   // The first word of a segment kept in full.
   static constexpr int32_t kEscape = std::numeric_limits<int32_t>::min();
@@ -150,6 +154,11 @@ class ColoredLines {
   };
   static bool isByte(int64_t c) { return c >= 0 && c <= 255; }
   void newBlock();
+  // Segment `i`: in the small first block, or in a large one after it.
+  Packed& at(size_t i) const {
+    if (i < kFirst) return blocks_[0][i];
+    return blocks_[1 + (i - kFirst) / kBlock][(i - kFirst) % kBlock];
+  }
   // The escape word, then where the full record is.
   void pushWide(const ColoredLine& line, Packed* p);
 
