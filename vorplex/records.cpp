@@ -16,11 +16,14 @@ void freeBlock(void* p) { ::operator delete(p); }
 void* allocateBlock(size_t bytes, bool largePages) {
   constexpr std::align_val_t kAlign{vp::kLargePage};
   if (!largePages) return ::operator new(bytes, kAlign);
-  // Whole large pages, so that the last one is not left to small ones.
+  // Rounded up to whole large pages when that wastes little (a store's
+  // block is one large page, less a few bytes); otherwise only the whole
+  // pages inside take them, and the tail stays in ordinary ones.
   const size_t rounded =
       (bytes + vp::kLargePage - 1) / vp::kLargePage * vp::kLargePage;
-  void* p = ::operator new(rounded, kAlign);
-  vp::adviseLargePages(p, rounded);
+  const size_t size = rounded - bytes <= bytes / 8 ? rounded : bytes;
+  void* p = ::operator new(size, kAlign);
+  vp::adviseLargePages(p, size);
   return p;
 }
 

@@ -18,11 +18,11 @@
 namespace vorplex {
 
 // Raw, uninitialised storage for a block that is filled once, then read:
-// aligned to a large page and, with `largePages`, rounded up to whole ones
-// and offered them, so that filling it costs a few page faults rather than
-// one per 4 KiB. A large page is zeroed whole when first touched: worth it
-// only for storage that will be filled, not for a small drawing's first
-// block.
+// aligned to a large page and, with `largePages`, offered them (rounded up
+// to whole ones where that wastes at most an eighth), so that filling it
+// costs a few page faults rather than one per 4 KiB. A large page is
+// zeroed whole when first touched: worth it only for storage that will be
+// filled, not for a small drawing's first block.
 void* allocateBlock(size_t bytes, bool largePages);
 void freeBlock(void* p);
 
