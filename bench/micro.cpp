@@ -1,6 +1,8 @@
 // Micro-benchmarks of the renderer's hot functions.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "common/decimal.h"
@@ -8,7 +10,9 @@
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
+#include "vorplex/elements.h"
 #include "vorplex/outline.h"
+#include "vorplex/svg_writer.h"
 
 namespace {
 
@@ -38,8 +42,18 @@ void CurveLine(benchmark::State& state) {
 }
 BENCHMARK(CurveLine);
 
+// Counts the outlines it is handed.
+class CountingSink : public vorplex::OutlineSink {
+ public:
+  void polygon(const vorplex::Point (&)[4], vorplex::Rgb) override { ++count; }
+  void curve(vorplex::Point, vorplex::Point, int64_t, vorplex::Rgb) override {
+    ++count;
+  }
+  size_t count = 0;
+};
+
 // Grouping and walking a drawing's segments in `range(0)` colours.
-void AssembleOutlines(benchmark::State& state) {
+void TraceOutlines(benchmark::State& state) {
   std::vector<vorplex::ColoredLine> base;
   uint64_t s = 1;
   for (int i = 0; i < 100000; ++i) {
@@ -52,15 +66,61 @@ void AssembleOutlines(benchmark::State& state) {
         c >> 8,
         1});
   }
+  vorplex::Drawing d;
+  d.coloredLines = base;
   for (auto _ : state) {
-    vorplex::Drawing d;
-    d.coloredLines = base;
-    vorplex::assembleOutlines(&d);
-    benchmark::DoNotOptimize(d.paths.size());
+    CountingSink sink;
+    vorplex::traceOutlines(d, &sink);
+    benchmark::DoNotOptimize(sink.count);
   }
   state.SetItemsProcessed(state.iterations() * 100000);
 }
-BENCHMARK(AssembleOutlines)->Arg(16)->Arg(4096);
+BENCHMARK(TraceOutlines)->Arg(16)->Arg(4096);
+
+// The segment store: packing segments in, reading them back in order.
+void ColoredLinesPushAndRead(benchmark::State& state) {
+  for (auto _ : state) {
+    vorplex::ColoredLines lines;
+    for (int64_t i = 0; i < 100000; ++i)
+      lines.push_back(vorplex::ColoredLine{
+          {i & 4095, i >> 3 & 4095}, {i >> 5 & 4095, 7}, i & 255, 1, 2});
+    int64_t sum = 0;
+    for (size_t i = 0; i < lines.size(); ++i) sum += lines[i].End.X;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * 100000);
+}
+BENCHMARK(ColoredLinesPushAndRead);
+
+// The whole document of 100000 segments in 4096 colours and 20000 shapes,
+// written into memory: tracing and formatting together.
+void WriteDocument(benchmark::State& state) {
+  vorplex::Drawing d;
+  uint64_t s = 1;
+  for (int i = 0; i < 100000; ++i) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    const int64_t c = static_cast<int64_t>(s >> 40) % 4096;
+    d.coloredLines.push_back(vorplex::ColoredLine{
+        {static_cast<int64_t>(s >> 20 & 4095), static_cast<int64_t>(s & 4095)},
+        {static_cast<int64_t>(s >> 32 & 4095), 7},
+        c & 255,
+        c >> 8,
+        1});
+    if (i % 5 == 0)
+      d.paths.addCircle(i & 4095, i >> 4 & 4095, 40, vorplex::Rgb{1, 2, 3},
+                        i % 2 == 0);
+  }
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    vp::OutputFile out(&text);
+    vorplex::writeDocument(d, &out);
+    std::string err;
+    benchmark::DoNotOptimize(out.finish(&err));
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(WriteDocument);
 
 // The whole reader on a block of typical lines held in memory.
 void ReadDrawing(benchmark::State& state) {
@@ -90,11 +150,18 @@ void XmlTokenLoop(benchmark::State& state) {
         "r=\"50\" fill=\"none\" stroke=\"rgb(255,0,0)\" "
         "stroke-width=\"2\"/>\n";
   svg += "</svg>\n";
-  for (auto _ : state) {
-    svg2vorplex::XmlTokens tokens(svg);
+  struct Counter : svg2vorplex::TokenSink {
     size_t count = 0;
-    while (tokens.next() != nullptr) ++count;
-    benchmark::DoNotOptimize(count);
+    void onToken(const svg2vorplex::Token&) override { ++count; }
+  };
+  for (auto _ : state) {
+    svg2vorplex::XmlTokens tokens;
+    std::memcpy(tokens.room(svg.size()), svg.data(), svg.size());
+    Counter counter;
+    std::string err;
+    if (!tokens.readAll(svg.size(), &counter, &err))
+      state.SkipWithError(err.c_str());
+    benchmark::DoNotOptimize(counter.count);
   }
   state.SetBytesProcessed(state.iterations() * svg.size());
 }

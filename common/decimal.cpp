@@ -1,5 +1,6 @@
 #include "common/decimal.h"
 
+#include <charconv>
 #include <limits>
 
 namespace vp {
@@ -34,6 +35,12 @@ Decimal parseDecimal(std::string_view text) {
   if (overflow || magnitude == kLimit)
     return {std::numeric_limits<int64_t>::max(), false};
   return {static_cast<int64_t>(magnitude), true};
+}
+
+void appendDecimal(std::string& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, static_cast<size_t>(result.ptr - digits));
 }
 
 }  // namespace vp

@@ -4,6 +4,7 @@
 #define VORPLEX_COMMON_DECIMAL_H_
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vp {
@@ -31,12 +32,8 @@ inline int64_t wrapSub(int64_t a, int64_t b) {
 }
 
 // Appends `value` in decimal ("-" for negatives, no padding) to `out`.
-// `out` is any container with append(const char*, size_t).
-template <typename Out>
-void appendDecimal(Out& out, int64_t value);
+void appendDecimal(std::string& out, int64_t value);
 
 }  // namespace vp
-
-#include "common/decimal_inl.h"
 
 #endif  // VORPLEX_COMMON_DECIMAL_H_

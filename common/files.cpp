@@ -99,13 +99,19 @@ void OutputFile::appendSlow(const char* data, size_t size) {
   if (size <= kBufferSize) {
     std::memcpy(buffer_.get(), data, size);
     used_ = size;
+  } else if (memory_ != nullptr) {
+    memory_->append(data, size);
   } else {
     writeOut(data, size);
   }
 }
 
 void OutputFile::drain() {
-  writeOut(buffer_.get(), used_);
+  if (memory_ != nullptr) {
+    memory_->append(buffer_.get(), used_);
+  } else {
+    writeOut(buffer_.get(), used_);
+  }
   used_ = 0;
 }
 

@@ -102,6 +102,10 @@ void removePartialFiles();
 class OutputFile {
  public:
   OutputFile() = default;
+  // The same buffered output kept in memory instead (for tests): the bytes
+  // are appended to `*text` as the buffer drains, the last ones by
+  // finish(), which then always succeeds. No create().
+  explicit OutputFile(std::string* text) : memory_(text) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
@@ -125,6 +129,16 @@ class OutputFile {
   void append(std::string_view text) { append(text.data(), text.size()); }
   void push_back(char c) { append(&c, 1); }
 
+  // Room for `size` (at most kMaxRoom) bytes straight in the buffer, so
+  // that text can be formatted in place; commit(n) then appends the first
+  // n of them. Nothing else may come between the two calls.
+  static constexpr size_t kMaxRoom = 4096;
+  char* room(size_t size) {
+    if (size > kBufferSize - used_) drain();
+    return buffer_.get() + used_;
+  }
+  void commit(size_t size) { used_ += size; }
+
   // Hands every byte to the operating system and closes the file. False
   // with "write <path>: <reason>" (or "close ...") when any write failed;
   // the file stays noted as partial then, for the caller to remove.
@@ -142,6 +156,7 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_{new char[kBufferSize]};
   size_t used_ = 0;
   std::string error_;  // the first failure, empty while all is well
+  std::string* memory_ = nullptr;  // where the bytes go in memory mode
 };
 
 }  // namespace vp

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -210,6 +211,33 @@ TEST_F(FilesTest, NamesAreUtf8) {
   EXPECT_EQ("y", slurp(fs::u8path(name)));
   EXPECT_TRUE(removeFile(name, &err)) << err;
   EXPECT_EQ(0, entries());
+}
+
+TEST(OutputFileInMemory, KeepsEveryByteInOrderAcrossDrains) {
+  // Small appends, text formatted in place, and pieces larger than the
+  // buffer, so that every way into the buffer meets a drain.
+  std::string text, expected;
+  OutputFile out(&text);
+  const std::string big(300 * 1024, 'b');
+  const std::string nearlyFull(256 * 1024 - 3, 'n');
+  for (int round = 0; round < 3; ++round) {
+    out.append("ab");
+    expected += "ab";
+    out.append(nearlyFull);
+    expected += nearlyFull;
+    char* room = out.room(8);  // does not fit behind the 3 bytes left
+    std::memcpy(room, "in place", 8);
+    out.commit(8);
+    expected += "in place";
+    out.append(big);
+    expected += big;
+    out.push_back(static_cast<char>('0' + round));
+    expected += static_cast<char>('0' + round);
+  }
+  std::string err;
+  ASSERT_TRUE(out.finish(&err)) << err;
+  EXPECT_TRUE(text == expected)
+      << text.size() << " bytes, expected " << expected.size();
 }
 
 }  // namespace

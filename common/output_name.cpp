@@ -55,4 +55,9 @@ std::string outputName(std::string_view path, std::string_view newExtension) {
   return name;
 }
 
+OutputNames outputNames(std::string_view filepath) {
+  return OutputNames{outputName(filepath, ".svg"),
+                     outputName(filepath, ".jpg")};
+}
+
 }  // namespace vp

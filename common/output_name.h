@@ -20,6 +20,15 @@ std::string baseName(std::string_view path);
 // baseName(path) + newExtension: "dir\\pic.svg", ".vorplex" -> "pic.vorplex"
 std::string outputName(std::string_view path, std::string_view newExtension);
 
+// The renderer's output names: the input's base name with ".svg" and
+// ".jpg", both in the current directory.
+//   "plans\\house.vorplex" gives "house.svg" and "house.jpg"
+struct OutputNames {
+  std::string svgName;
+  std::string jpgName;
+};
+OutputNames outputNames(std::string_view filepath);
+
 }  // namespace vp
 
 #endif  // VORPLEX_COMMON_OUTPUT_NAME_H_

@@ -34,5 +34,11 @@ TEST(OutputName, TakesTheBaseNameAndTheNewExtension) {
     EXPECT_EQ(c.name, outputName(c.path, ".svg")) << c.path;
 }
 
+TEST(OutputNames, SvgAndJpgBesideEachOther) {
+  const OutputNames names = outputNames("plans\\house.vorplex");
+  EXPECT_EQ("house.svg", names.svgName);
+  EXPECT_EQ("house.jpg", names.jpgName);
+}
+
 }  // namespace
 }  // namespace vp

@@ -2,7 +2,7 @@
 // assembly and the writer. Beyond not crashing, every input must give
 //  - the reader's verdict that follows from the line structure alone: it
 //    fails only on an empty file, a wrong header or a line over the limit
-//    before the end marker, with exactly that message;
+//    before the end marker, with exactly that result and reason;
 //  - for every drawing it read, the SVG that checkRendering demands.
 #include <cstdint>
 #include <cstdio>
@@ -17,10 +17,30 @@
 
 namespace {
 
-// What the reader must report for `input`, worked out from its lines: ""
-// when it must succeed, else the whole message.
-std::string expectedVerdict(std::string_view input) {
-  if (input.empty()) return "File is empty!";
+// What the reader must report for `input`, worked out from its lines: the
+// result, and the reason for a failed read.
+struct Verdict {
+  vorplex::ReadResult result;
+  std::string reason;
+};
+
+std::string text(const Verdict& v) {
+  switch (v.result) {
+    case vorplex::ReadResult::kDone:
+      return "done";
+    case vorplex::ReadResult::kEmpty:
+      return "empty";
+    case vorplex::ReadResult::kBadHeader:
+      return "bad header";
+    case vorplex::ReadResult::kReadFailed:
+      return "read failed: " + v.reason;
+  }
+  return "?";
+}
+
+Verdict expectedVerdict(std::string_view input) {
+  using vorplex::ReadResult;
+  if (input.empty()) return {ReadResult::kEmpty, ""};
   int64_t number = 0;
   size_t pos = 0;
   while (pos < input.size()) {
@@ -30,18 +50,20 @@ std::string expectedVerdict(std::string_view input) {
     const size_t length = (ended ? lf : input.size()) - pos;
     if (ended ? length + 1 > vorplex::LineReader::kMaxLine
               : length > vorplex::LineReader::kMaxLine - 1)
-      return "Error reading file: line " + std::to_string(number) +
-             " is too long: a line may hold at most 65536 bytes with its "
-             "line end";
+      return {ReadResult::kReadFailed,
+              "line " + std::to_string(number) +
+                  " is too long: a line may hold at most 65536 bytes with "
+                  "its line end"};
     std::string_view line = input.substr(pos, length);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (number == 1 && line != "VPFILE VERSION 2" &&
         line != "VORPLEX FILE FORMAT V1")
-      return "Invalid file header!";
-    if (number > 1 && vp::trim(line) == "VPEXIT") return "";
+      return {ReadResult::kBadHeader, ""};
+    if (number > 1 && vp::trim(line) == "VPEXIT")
+      return {ReadResult::kDone, ""};
     pos = ended ? lf + 1 : input.size();
   }
-  return "";
+  return {ReadResult::kDone, ""};
 }
 
 }  // namespace
@@ -58,13 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines.openMemory(input);
   vorplex::Drawing drawing;
   std::string err;
-  const bool ok = vorplex::readDrawing(lines, true, &drawing, &err);
-  const std::string expected = expectedVerdict(input);
-  if (ok != expected.empty() || (!ok && err != expected))
-    vpfuzz::fail("reader said \"" + (ok ? std::string("ok") : err) +
-                 "\", expected \"" +
-                 (expected.empty() ? std::string("ok") : expected) + "\"");
-  if (!ok) return 0;
+  const Verdict got{vorplex::readDrawing(lines, true, &drawing, &err), err};
+  const Verdict expected = expectedVerdict(input);
+  if (text(got) != text(expected))
+    vpfuzz::fail("reader said \"" + text(got) + "\", expected \"" +
+                 text(expected) + "\"");
+  if (got.result != vorplex::ReadResult::kDone) return 0;
 
   vpfuzz::checkRendering(&drawing);
   return 0;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "vorplex/outline.h"
+#include "fuzz/outline_reference.h"
 #include "vorplex/svg_writer.h"
 
 namespace vpfuzz {
@@ -86,25 +86,28 @@ void fail(const std::string& what) {
   std::abort();
 }
 
-void checkRendering(vorplex::Drawing* drawing) {
-  // The program streams the outlines as it writes; assembling them into
-  // the drawing first must give the very same document.
-  std::string streamed;
-  vorplex::writeDocument(*drawing, true, &streamed);
-  vorplex::assembleOutlines(drawing);
-  std::string svg;
-  vorplex::writeDocument(*drawing, false, &svg);
-  if (svg != streamed)
-    fail("streamed outlines differ from assembled ones:\n" + streamed +
-         "\n---\n" + svg);
+void checkRendering(const vorplex::Drawing* drawing) {
+  std::string svg, err;
+  {
+    vp::OutputFile out(&svg);
+    vorplex::writeDocument(*drawing, &out);
+    if (!out.finish(&err)) fail("the document in memory failed: " + err);
+  }
+  // The traced outlines close the document, as the plain reading has them.
+  const std::string outlines = referenceOutlines(*drawing);
+  const std::string tail = outlines + "</svg>\n";
+  if (svg.size() < tail.size() ||
+      svg.compare(svg.size() - tail.size(), tail.size(), tail) != 0)
+    fail("the outlines differ from the reference:\n" + svg + "\n---\n" +
+         outlines);
 
   XmlSummary xml;
-  std::string err;
   if (!parseXml(svg, &xml, &err))
     fail("SVG is not well-formed: " + err + "\n" + svg);
   if (xml.root != "svg") fail("document element is <" + xml.root + ">");
   // <svg> and the background, each caption with its rule, the entries.
   size_t elements = 2 + drawing->paths.size();
+  for (char c : outlines) elements += c == '\n';
   std::vector<std::string> captions;
   for (const auto& [text, rule] :
        {std::pair{&drawing->topText, drawing->topLine},

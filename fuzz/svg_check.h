@@ -1,7 +1,8 @@
 // What the fuzzers demand of the renderer's output for any drawing it
 // read: outline assembly and the writer give an SVG document that expat
-// parses as well-formed XML, with one element per entry of the drawing
-// plus its frame and captions, and captions that read back as written.
+// parses as well-formed XML, with one element per shape and outline plus
+// its frame and captions, outlines as a plain second reading has them,
+// and captions that read back as written.
 #ifndef VORPLEX_FUZZ_SVG_CHECK_H_
 #define VORPLEX_FUZZ_SVG_CHECK_H_
 
@@ -15,9 +16,9 @@ namespace vpfuzz {
 // keeps the input.
 [[noreturn]] void fail(const std::string& what);
 
-// Assembles the outlines of `*drawing`, writes its document and checks it
-// as above; fails on any violation.
-void checkRendering(vorplex::Drawing* drawing);
+// Writes the document of `*drawing` and checks it as above, its outlines
+// against referenceOutlines(); fails on any violation.
+void checkRendering(const vorplex::Drawing* drawing);
 
 }  // namespace vpfuzz
 

@@ -2,14 +2,12 @@
 
 #include <expat.h>
 
-#if !defined(_WIN32)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
+
+#include "common/large_pages.h"
 
 namespace svg2vorplex {
 namespace {
@@ -340,22 +338,6 @@ struct XmlTokens::Impl {
   }
 };
 
-// Asks for large pages under a big buffer: far fewer page faults as it
-// fills. Only advice; nothing changes where it is not taken.
-void adviseLargePages(char* bytes, size_t size) {
-#if defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kLarge = 2 * 1024 * 1024;
-  const auto begin =
-      (reinterpret_cast<uintptr_t>(bytes) + kLarge - 1) & ~(kLarge - 1);
-  const auto end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(kLarge - 1);
-  if (end > begin)
-    ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)bytes;
-  (void)size;
-#endif
-}
-
 XmlTokens::XmlTokens(const ParserMemory* memory) : impl_(new Impl) {
   impl_->createParser(memory);
 }
@@ -378,7 +360,7 @@ char* XmlTokens::room(size_t capacity) {
     me.roomBytes = me.ownRoom.data();
   } else {
     me.roomBytes = static_cast<char*>(buffer);
-    adviseLargePages(me.roomBytes, capacity);
+    vp::adviseLargePages(me.roomBytes, capacity);
     std::memcpy(me.roomBytes, old.data(), std::min(kept, old.size()));
   }
   me.roomSize = capacity;

@@ -314,15 +314,14 @@ std::string_view extractText(std::string_view line) {
   return line.substr(first + 1, last - first - 1);
 }
 
-bool readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
-                 std::string* err) {
+ReadResult readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
+                       std::string* err) {
   std::string_view header;
-  std::string readError;
-  switch (lines.next(&header, &readError)) {
+  switch (lines.next(&header, err)) {
     case LineReader::Result::kEnd:
-      return *err = "File is empty!", false;
+      return ReadResult::kEmpty;
     case LineReader::Result::kError:
-      return *err = "Error reading file: " + readError, false;
+      return ReadResult::kReadFailed;
     case LineReader::Result::kLine:
       break;
   }
@@ -334,7 +333,7 @@ bool readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
     drawing->isV2 = false;
     if (verbose) vp::printOut("Detected VORPLEX FILE FORMAT V1\n");
   } else {
-    return *err = "Invalid file header!", false;
+    return ReadResult::kBadHeader;
   }
   drawing->fillMode = !drawing->isV2;
 
@@ -343,11 +342,11 @@ bool readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
   int64_t lineNum = 1;
   std::string_view raw;
   for (;;) {
-    switch (lines.next(&raw, &readError)) {
+    switch (lines.next(&raw, err)) {
       case LineReader::Result::kEnd:
-        return true;
+        return ReadResult::kDone;
       case LineReader::Result::kError:
-        return *err = "Error reading file: " + readError, false;
+        return ReadResult::kReadFailed;
       case LineReader::Result::kLine:
         break;
     }
@@ -363,7 +362,7 @@ bool readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
     }
     if (line == "VPEXIT") {
       if (verbose) vp::printOut("Found VPEXIT, stopping parse.\n");
-      return true;
+      return ReadResult::kDone;
     }
     body.apply(line);
   }

@@ -16,13 +16,21 @@ namespace vorplex {
 //   extractText("VPTXT.Top 'It's here'") is "It's here"
 std::string_view extractText(std::string_view line);
 
+// How a read of a drawing ended.
+enum class ReadResult {
+  kDone,        // every line up to "VPEXIT" or the end was taken in
+  kEmpty,       // the file holds not a single byte
+  kBadHeader,   // the first line is neither header
+  kReadFailed,  // the line reader failed: the reason is in `*err`
+};
+
 // Reads every line of `lines` into `*drawing` (reset first). With
-// `verbose`, prints the progress messages on standard output. False when
-// the run must end, with the whole message in `*err`: "File is empty!",
-// "Invalid file header!" or "Error reading file: <reason>". Flaws inside
-// body lines are passed over, never errors.
-bool readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
-                 std::string* err);
+// `verbose`, prints the progress messages on standard output. Anything but
+// kDone means the run must end; only kReadFailed fills `*err`, with the
+// reader's reason ("line 4 is too long: ..."). Flaws inside body lines are
+// passed over, never errors.
+ReadResult readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
+                       std::string* err);
 
 }  // namespace vorplex
 

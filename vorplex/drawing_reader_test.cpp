@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "vorplex/elements.h"
+
 namespace vorplex {
 namespace {
 
@@ -13,14 +15,17 @@ Drawing read(const std::string& text) {
   lines.openMemory(text);
   Drawing drawing;
   std::string err;
-  EXPECT_TRUE(readDrawing(lines, false, &drawing, &err)) << err;
+  EXPECT_EQ(ReadResult::kDone, readDrawing(lines, false, &drawing, &err))
+      << err;
   return drawing;
 }
 
 std::string elements(const Drawing& d) {
-  std::string out;
-  d.paths.writeTo(out);
-  return out;
+  std::string text, err;
+  vp::OutputFile out(&text);
+  d.paths.forEach([&out](const Shape& shape) { writeShape(shape, &out); });
+  EXPECT_TRUE(out.finish(&err)) << err;
+  return text;
 }
 
 std::string segments(const Drawing& d) {
@@ -213,20 +218,42 @@ TEST(ReadDrawing, LineEndsAndTheEndMarker) {
 
 TEST(ReadDrawing, HeaderFailures) {
   const struct {
-    std::string text, err;
+    std::string text;
+    ReadResult result;
   } cases[] = {
-      {"", "File is empty!"},
-      {"\n", "Invalid file header!"},
-      {"VPFILE VERSION 2 \n", "Invalid file header!"},
-      {"VPFILE VERSION 3\n", "Invalid file header!"},
+      {"", ReadResult::kEmpty},
+      {"\n", ReadResult::kBadHeader},
+      {"VPFILE VERSION 2 \n", ReadResult::kBadHeader},
+      {"VPFILE VERSION 3\n", ReadResult::kBadHeader},
   };
   for (const auto& c : cases) {
     LineReader lines;
     lines.openMemory(c.text);
     Drawing d;
     std::string err;
-    EXPECT_FALSE(readDrawing(lines, false, &d, &err)) << c.text;
-    EXPECT_EQ(c.err, err);
+    EXPECT_EQ(c.result, readDrawing(lines, false, &d, &err)) << c.text;
+    EXPECT_EQ("", err) << c.text;
+  }
+}
+
+TEST(ReadDrawing, ReadFailureGivesTheReadersReason) {
+  // The header, or a body line, just over the limit.
+  const std::string tooLong(LineReader::kMaxLine, '1');
+  const struct {
+    std::string text, reason;
+  } cases[] = {
+      {tooLong + "\n", "line 1 is too long"},
+      {"VPFILE VERSION 2\n1,2,3,4\n" + tooLong, "line 3 is too long"},
+  };
+  for (const auto& c : cases) {
+    LineReader lines;
+    lines.openMemory(c.text);
+    Drawing d;
+    std::string err;
+    EXPECT_EQ(ReadResult::kReadFailed, readDrawing(lines, false, &d, &err));
+    EXPECT_EQ(
+        c.reason + ": a line may hold at most 65536 bytes with its line end",
+        err);
   }
 }
 

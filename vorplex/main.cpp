@@ -6,6 +6,7 @@
 #include "common/limits.h"
 #include "common/log.h"
 #include "common/options.h"
+#include "common/output_name.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/process.h"
 #include "vorplex/raster_check.h"
@@ -37,12 +38,27 @@ int main(int argc, char** argv) {
   vorplex::LineReader lines;  // open until the run ends
   if (!lines.open(filepathFlag, &err)) vp::fatal("Failed to open file: " + err);
   vorplex::Drawing drawing;
-  if (!vorplex::readDrawing(lines, verbose, &drawing, &err)) vp::fatal(err);
+  switch (vorplex::readDrawing(lines, verbose, &drawing, &err)) {
+    case vorplex::ReadResult::kEmpty:
+      vp::fatal("File is empty!");
+    case vorplex::ReadResult::kBadHeader:
+      vp::fatal("Invalid file header!");
+    case vorplex::ReadResult::kReadFailed:
+      vp::fatal("Error reading file: " + err);
+    case vorplex::ReadResult::kDone:
+      break;
+  }
 
-  // The outlines go straight into the file as they are assembled.
-  const vorplex::OutputNames names = vorplex::outputNames(filepathFlag);
-  if (!vorplex::writeSvgFile(drawing, true, names.svgName, &err))
-    vp::fatal(err);
+  // The outlines go straight into the file as they are traced.
+  const vp::OutputNames names = vp::outputNames(filepathFlag);
+  switch (vorplex::writeSvgFile(drawing, names.svgName, &err)) {
+    case vorplex::SvgResult::kCreateFailed:
+      vp::fatal("Failed to create " + names.svgName + ": " + err);
+    case vorplex::SvgResult::kWriteFailed:
+      vp::fatal("Failed to write " + names.svgName + ": " + err);
+    case vorplex::SvgResult::kDone:
+      break;
+  }
   vp::printOut("Generated " + names.svgName + " successfully\n");
 
   if (!nojpg) {

@@ -1,10 +1,7 @@
 #include "vorplex/outline.h"
 
 #include <limits>
-#include <new>
 #include <vector>
-
-#include "common/files.h"
 
 namespace vorplex {
 namespace {
@@ -23,9 +20,14 @@ struct ColorKey {
 template <typename Index>
 class GroupTable {
  public:
-  // Room for up to `maxGroups` keys.
-  explicit GroupTable(size_t maxGroups)
-      : keys_(makeBlock<ColorKey>(maxGroups > 0 ? maxGroups : 1)) {
+  // Room for up to `maxGroups` keys is reserved at once: untouched, it
+  // costs address space only, and the table then grows in place, each
+  // page taken fresh once rather than at every doubling.
+  explicit GroupTable(size_t maxGroups) {
+    size_t most = 64;
+    while (most < 2 * maxGroups) most *= 2;
+    slots_.reserve(most);
+    keys_.reserve(maxGroups);
     resize(64);
   }
 
@@ -40,7 +42,7 @@ class GroupTable {
       Slot& slot = slots_[i];
       if (slot.tag == 0) {
         slot = Slot{tag, static_cast<Index>(count_)};
-        keys_[count_] = key;
+        keys_.push_back(key);
         *inserted = true;
         return static_cast<Index>(count_++);
       }
@@ -65,9 +67,8 @@ class GroupTable {
   }
 
   void resize(size_t size) {
-    slots_ = makeBlock<Slot>(size);
+    slots_.assign(size, Slot{0, 0});
     size_ = size;
-    for (size_t i = 0; i < size; ++i) slots_[i] = Slot{0, 0};
   }
 
   void grow() {
@@ -82,10 +83,10 @@ class GroupTable {
     }
   }
 
-  Block<Slot> slots_;  // size_ of them, a power of two
+  std::vector<Slot> slots_;  // size_ of them, a power of two
   size_t size_ = 0;
   size_t count_ = 0;
-  Block<ColorKey> keys_;  // by group
+  std::vector<ColorKey> keys_;  // by group
 };
 
 bool samePoint(Point a, Point b) { return a.X == b.X && a.Y == b.Y; }
@@ -128,14 +129,14 @@ bool walkRing(const ColoredLines& lines, const Index* group, size_t count,
   return true;
 }
 
-// Hands the outlines to `sink`: an ElementList or an ElementWriter.
-template <typename Index, typename Sink>
-void assemble(const Drawing& d, Sink& sink) {
+template <typename Index>
+void trace(const Drawing& d, OutlineSink& sink) {
   const ColoredLines& lines = d.coloredLines;
   // Group of each segment, numbered in order of first occurrence.
   GroupTable<Index> groupOfKey(lines.size());
   Block<Index> groupOf = makeBlock<Index>(lines.size());
   std::vector<Index> groupSize;
+  groupSize.reserve(lines.size());  // address space only, as above
   ColorKey lastKey{0, 0, 0};
   Index lastGroup = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -170,45 +171,24 @@ void assemble(const Drawing& d, Sink& sink) {
     const Rgb color{first.R, first.G, first.B};
     Point chain[4];
     if (count >= 4 && walkRing(lines, group, count, chain) && polygonsAllowed) {
-      sink.addPolygon(chain, color);
+      sink.polygon(chain, color);
       continue;
     }
     for (size_t i = 0; i < count; ++i) {
       const ColoredLine& line = lines[group[i]];
-      sink.addCurve(line.Start, line.End, d.curveStrength, color);
+      sink.curve(line.Start, line.End, d.curveStrength, color);
     }
-  }
-}
-
-template <typename Sink>
-void assembleInto(const Drawing& drawing, Sink& sink) {
-  if (drawing.coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
-    assemble<uint32_t>(drawing, sink);
-  } else {
-    assemble<uint64_t>(drawing, sink);
   }
 }
 
 }  // namespace
 
-std::string curveLine(Point start, Point end, int64_t strength, int64_t r,
-                      int64_t g, int64_t b) {
-  std::string element;
-  appendCurve(element, start, end, strength, Rgb{r, g, b});
-  return element;
+void traceOutlines(const Drawing& drawing, OutlineSink* sink) {
+  if (drawing.coloredLines.size() < std::numeric_limits<uint32_t>::max()) {
+    trace<uint32_t>(drawing, *sink);
+  } else {
+    trace<uint64_t>(drawing, *sink);
+  }
 }
-
-void assembleOutlines(Drawing* drawing) {
-  assembleInto(*drawing, drawing->paths);
-}
-
-template <typename Out>
-void writeOutlines(const Drawing& drawing, Out& out) {
-  ElementWriter<Out> writer(out);
-  assembleInto(drawing, writer);
-}
-
-template void writeOutlines(const Drawing&, std::string&);
-template void writeOutlines(const Drawing&, vp::OutputFile&);
 
 }  // namespace vorplex

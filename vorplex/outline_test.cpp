@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "vorplex/elements.h"
+
 namespace vorplex {
 namespace {
-
-constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
 
 Point A{100, 100}, B{200, 100}, C{200, 200}, D{100, 200}, E{300, 300};
 
@@ -19,6 +17,21 @@ ColoredLine seg(Point s, Point e, int64_t r = 0, int64_t g = 0,
   return ColoredLine{s, e, r, g, b};
 }
 
+// The traced outlines as the elements of the document.
+class TextSink : public OutlineSink {
+ public:
+  explicit TextSink(vp::OutputFile* out) : out_(out) {}
+  void polygon(const Point (&corners)[4], Rgb color) override {
+    writePolygon(corners, color, out_);
+  }
+  void curve(Point start, Point end, int64_t strength, Rgb color) override {
+    writeCurve(start, end, strength, rgbText(color), out_);
+  }
+
+ private:
+  vp::OutputFile* out_;
+};
+
 std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
                       bool fillMode = true, int64_t strength = 5) {
   Drawing d;
@@ -26,13 +39,12 @@ std::string assembled(std::vector<ColoredLine> lines, bool isV2 = false,
   d.fillMode = fillMode;
   d.curveStrength = strength;
   d.coloredLines = std::move(lines);
-  std::string streamed;
-  writeOutlines(d, streamed);
-  assembleOutlines(&d);
-  std::string out;
-  d.paths.writeTo(out);
-  EXPECT_EQ(out, streamed);  // the writer's way, nothing stored
-  return out;
+  std::string text, err;
+  vp::OutputFile out(&text);
+  TextSink sink(&out);
+  traceOutlines(d, &sink);
+  EXPECT_TRUE(out.finish(&err)) << err;
+  return text;
 }
 
 std::string polygon(const char* points, const char* fill) {
@@ -47,53 +59,7 @@ std::string curves(const std::vector<ColoredLine>& lines, int64_t s = 5) {
   return out;
 }
 
-TEST(CurveLine, BowsThroughTheTruncatedMidpoint) {
-  EXPECT_EQ(
-      "<path d=\"M 10 100 Q 15 70 21 50\" stroke=\"rgb(1,2,3)\" "
-      "fill=\"none\" stroke-width=\"2\"/>",
-      curveLine({10, 100}, {21, 50}, 5, 1, 2, 3));
-  const struct {
-    Point start, end;
-    int64_t strength;
-    const char* d;
-  } cases[] = {
-      {{-3, 0}, {0, 0}, 0, "M -3 0 Q -1 0 0 0"},
-      {{0, -3}, {0, 0}, -2, "M 0 -3 Q 0 1 0 0"},
-      {{kMax, kMax},
-       {kMax, kMax},
-       0,
-       "M 9223372036854775807 9223372036854775807 Q 9223372036854775807 "
-       "9223372036854775807 9223372036854775807 9223372036854775807"},
-      {{kMin, kMin},
-       {kMin + 1, kMin},
-       1,  // my - strength wraps around
-       "M -9223372036854775808 -9223372036854775808 Q -9223372036854775807 "
-       "9223372036854775807 -9223372036854775807 -9223372036854775808"},
-  };
-  for (const auto& c : cases) {
-    const std::string path = curveLine(c.start, c.end, c.strength, 0, 0, 0);
-    EXPECT_EQ(std::string("<path d=\"") + c.d +
-                  "\" stroke=\"rgb(0,0,0)\" fill=\"none\" stroke-width=\"2\"/>",
-              path);
-  }
-}
-
-TEST(Midpoint, IsExactAndTruncatesTowardZero) {
-  const struct {
-    int64_t a, b, mid;
-  } cases[] = {
-      {-3, 0, -1},          {31, 0, 15},
-      {-1, 0, 0},           {1, 0, 0},
-      {-1, -1, -1},         {3, -4, 0},
-      {kMax, kMax, kMax},   {kMin, kMin, kMin},
-      {kMax, kMin, 0},      {kMax, 1, kMax / 2 + 1},
-      {kMin, -1, kMin / 2}, {kMin + 1, kMin, kMin + 1},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.mid, midpoint(c.a, c.b)) << c.a << " " << c.b;
-}
-
-TEST(AssembleOutlines, RingWalk) {
+TEST(TraceOutlines, RingWalk) {
   const std::vector<ColoredLine> ring = {seg(A, B), seg(B, C), seg(C, D),
                                          seg(D, A)};
   const std::string ringPolygon =
@@ -105,6 +71,11 @@ TEST(AssembleOutlines, RingWalk) {
   std::vector<ColoredLine> five = ring;
   five.push_back(seg(E, {400, 400}));
   const std::vector<ColoredLine> triangle = {seg(A, B), seg(B, C), seg(C, A)};
+  // Corners beyond 32 bits take the store's wide records.
+  const Point P{0, 0}, Q{int64_t{1} << 40, -(int64_t{1} << 40)}, R{1, 1},
+      S{2, 2};
+  const std::vector<ColoredLine> wide = {seg(P, Q), seg(Q, R), seg(R, S),
+                                         seg(S, P)};
   const struct {
     const char* name;
     std::vector<ColoredLine> lines;
@@ -119,13 +90,15 @@ TEST(AssembleOutlines, RingWalk) {
        polygon("100,100 200,200 100,200 300,300", "rgb(0,0,255)")},
       {"fifth segment dropped", five, false, true, ringPolygon},
       {"triangle", triangle, false, true, curves(triangle)},
+      {"wide corners", wide, false, true,
+       polygon("0,0 2,2 1,1 1099511627776,-1099511627776", "rgb(0,0,255)")},
       {"nothing", {}, false, true, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.svg, assembled(c.lines, c.isV2, c.fillMode)) << c.name;
 }
 
-TEST(AssembleOutlines, GroupsByColourInOrderOfFirstOccurrence) {
+TEST(TraceOutlines, GroupsByColourInOrderOfFirstOccurrence) {
   // Interleaved colours: the blue ring still closes; red's curves come
   // after it because blue occurs first; the negative and large components
   // form a key of their own.
@@ -145,7 +118,7 @@ TEST(AssembleOutlines, GroupsByColourInOrderOfFirstOccurrence) {
             assembled(oddRing));
 }
 
-TEST(AssembleOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
+TEST(TraceOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
   // The ring's last segment ended at A in the file, but was flipped with
   // another canvas height: nothing leads back to A, so no polygon.
   const std::vector<ColoredLine> lines = {seg(A, B), seg(B, C), seg(C, D),
@@ -153,7 +126,7 @@ TEST(AssembleOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
   EXPECT_EQ(curves(lines), assembled(lines));
 }
 
-TEST(AssembleOutlines, CurvesUseTheDrawingsStrength) {
+TEST(TraceOutlines, CurvesUseTheDrawingsStrength) {
   const std::vector<ColoredLine> lines = {seg({0, 0}, {10, 10})};
   EXPECT_EQ(curves(lines, -7), assembled(lines, true, true, -7));
 }

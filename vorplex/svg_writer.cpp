@@ -1,9 +1,11 @@
 #include "vorplex/svg_writer.h"
 
+#include <charconv>
+
 #include "common/decimal.h"
 #include "common/files.h"
-#include "common/output_name.h"
 #include "common/utf8.h"
+#include "vorplex/elements.h"
 #include "vorplex/outline.h"
 
 namespace vorplex {
@@ -11,96 +13,103 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
-template <typename Out>
-void put(Out& out, std::string_view text) {
-  out.append(text.data(), text.size());
-}
-
-template <typename Out>
-void putNumber(Out& out, int64_t value) {
-  vp::appendDecimal(out, value);
+void putNumber(vp::OutputFile& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, static_cast<size_t>(result.ptr - digits));
 }
 
 // The rule line under (or over) a caption, across the full width.
-template <typename Out>
-void putRule(Out& out, int64_t y, int64_t width) {
-  put(out, "<line x1=\"0\" y1=\"");
+void putRule(vp::OutputFile& out, int64_t y, int64_t width) {
+  out.append("<line x1=\"0\" y1=\"");
   putNumber(out, y);
-  put(out, "\" x2=\"");
+  out.append("\" x2=\"");
   putNumber(out, width);
-  put(out, "\" y2=\"");
+  out.append("\" y2=\"");
   putNumber(out, y);
-  put(out, "\" stroke=\"black\" stroke-width=\"1\"/>\n");
+  out.append("\" stroke=\"black\" stroke-width=\"1\"/>\n");
 }
 
-template <typename Out>
-void putCaption(Out& out, int64_t y, int64_t fontSize, std::string_view text,
-                std::string& scratch) {
-  put(out, "<text x=\"10\" y=\"");
+void putCaption(vp::OutputFile& out, int64_t y, int64_t fontSize,
+                std::string_view text) {
+  out.append("<text x=\"10\" y=\"");
   putNumber(out, y);
-  put(out, "\" font-size=\"");
+  out.append("\" font-size=\"");
   putNumber(out, fontSize);
-  put(out, "\" fill=\"black\">");
-  scratch.clear();
-  appendEscapedText(text, &scratch);
-  put(out, scratch);
-  put(out, "</text>\n");
+  out.append("\" fill=\"black\">");
+  std::string escaped;
+  appendEscapedText(text, &escaped);
+  out.append(escaped);
+  out.append("</text>\n");
 }
 
-template <typename Out>
-void writeTo(const Drawing& d, bool withOutlines, Out& out) {
+// The outlines, written as they are traced.
+class OutlineWriter : public OutlineSink {
+ public:
+  explicit OutlineWriter(vp::OutputFile* out) : out_(out) {}
+  void polygon(const Point (&corners)[4], Rgb color) override {
+    writePolygon(corners, color, out_);
+  }
+  void curve(Point start, Point end, int64_t strength, Rgb color) override {
+    // A group's curves come one after another, all in its colour.
+    if (!hasColor_ || color.R != color_.R || color.G != color_.G ||
+        color.B != color_.B) {
+      color_ = color;
+      colorText_ = rgbText(color);
+      hasColor_ = true;
+    }
+    writeCurve(start, end, strength, colorText_, out_);
+  }
+
+ private:
+  vp::OutputFile* out_;
+  bool hasColor_ = false;
+  Rgb color_{0, 0, 0};
+  RgbText colorText_{};  // of color_
+};
+
+}  // namespace
+
+void writeDocument(const Drawing& d, vp::OutputFile* file) {
   using vp::wrapAdd;
   using vp::wrapSub;
-  std::string scratch;
-  put(out, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+  vp::OutputFile& out = *file;
+  out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
   putNumber(out, d.width);
-  put(out, "\" height=\"");
+  out.append("\" height=\"");
   putNumber(out, d.height);
-  put(out, "\">\n<rect width=\"");
+  out.append("\">\n<rect width=\"");
   putNumber(out, d.width);
-  put(out, "\" height=\"");
+  out.append("\" height=\"");
   putNumber(out, d.height);
-  put(out, "\" fill=\"white\"/>\n");
+  out.append("\" fill=\"white\"/>\n");
   if (!d.topText.empty()) {
     const int64_t y = wrapAdd(d.marginTop, d.fontSize);
     if (d.topLine) putRule(out, wrapAdd(y, 4), d.width);
-    putCaption(out, y, d.fontSize, d.topText, scratch);
+    putCaption(out, y, d.fontSize, d.topText);
   }
   if (!d.bottomText.empty()) {
     const int64_t y = wrapSub(d.height, d.marginBottom);
     if (d.bottomLine) putRule(out, wrapSub(wrapSub(y, d.fontSize), 4), d.width);
-    putCaption(out, y, d.fontSize, d.bottomText, scratch);
+    putCaption(out, y, d.fontSize, d.bottomText);
   }
-  d.paths.writeTo(out);
-  if (withOutlines) writeOutlines(d, out);
-  put(out, "</svg>\n");
+  d.paths.forEach([file](const Shape& shape) { writeShape(shape, file); });
+  OutlineWriter outlines(file);
+  traceOutlines(d, &outlines);
+  out.append("</svg>\n");
 }
 
-}  // namespace
-
-OutputNames outputNames(std::string_view filepath) {
-  return OutputNames{vp::outputName(filepath, ".svg"),
-                     vp::outputName(filepath, ".jpg")};
-}
-
-void writeDocument(const Drawing& drawing, bool withOutlines,
-                   std::string* out) {
-  writeTo(drawing, withOutlines, *out);
-}
-
-bool writeSvgFile(const Drawing& drawing, bool withOutlines,
-                  const std::string& svgName, std::string* err) {
+SvgResult writeSvgFile(const Drawing& drawing, const std::string& svgName,
+                       std::string* err) {
   vp::OutputFile file;
-  std::string reason;
-  if (!file.create(svgName, 0666, &reason))
-    return *err = "Failed to create " + svgName + ": " + reason, false;
-  writeTo(drawing, withOutlines, file);
-  if (!file.finish(&reason)) {
+  if (!file.create(svgName, 0666, err)) return SvgResult::kCreateFailed;
+  writeDocument(drawing, &file);
+  if (!file.finish(err)) {
     std::string ignored;
     vp::removeFile(svgName, &ignored);
-    return *err = "Failed to write " + svgName + ": " + reason, false;
+    return SvgResult::kWriteFailed;
   }
-  return true;
+  return SvgResult::kDone;
 }
 
 void appendEscapedText(std::string_view text, std::string* out) {

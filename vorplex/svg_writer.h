@@ -6,30 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"
 #include "vorplex/drawing.h"
 
 namespace vorplex {
 
-// The renderer's output names: the input's base name with ".svg" and
-// ".jpg", both in the current directory.
-struct OutputNames {
-  std::string svgName;
-  std::string jpgName;
-};
-OutputNames outputNames(std::string_view filepath);
+// Appends the whole document to `*out`: the frame and captions, the stored
+// circles and squares, then the outlines traced from the segments.
+void writeDocument(const Drawing& drawing, vp::OutputFile* out);
 
-// Appends the whole document to `*out`. With `withOutlines`, for a drawing
-// whose segments were not assembled, the outlines of writeOutlines() follow
-// the stored elements: the document is that of the assembled drawing.
-void writeDocument(const Drawing& drawing, bool withOutlines, std::string* out);
+// How writing the SVG file ended.
+enum class SvgResult {
+  kDone,          // the whole document is on disk, the file closed
+  kCreateFailed,  // `svgName` could not be created: nothing was written
+  kWriteFailed,   // a write or the close failed: the file is removed again
+};
 
 // Creates (or empties) `svgName` with permission bits 0666 as narrowed by
-// the umask and writes the document into it (`withOutlines` as above),
-// every byte handed to the operating system and the file closed. False with the
-// whole message: "Failed to create <svgName>: <reason>", or "Failed to write
-// <svgName>: <reason>", in which case the partial file has been removed.
-bool writeSvgFile(const Drawing& drawing, bool withOutlines,
-                  const std::string& svgName, std::string* err);
+// the umask and writes the document into it, every byte handed to the
+// operating system and the file closed. Anything but kDone fills `*err`
+// with the system's reason ("open p.svg: Permission denied").
+SvgResult writeSvgFile(const Drawing& drawing, const std::string& svgName,
+                       std::string* err);
 
 // Appends `text` as XML character data: "&", "<" and ">" escaped, bytes
 // that are not UTF-8 and characters XML does not allow (C0 controls but

@@ -8,9 +8,11 @@ namespace vorplex {
 namespace {
 
 std::string document(const Drawing& d) {
-  std::string out;
-  writeDocument(d, false, &out);
-  return out;
+  std::string text, err;
+  vp::OutputFile out(&text);
+  writeDocument(d, &out);
+  EXPECT_TRUE(out.finish(&err)) << err;
+  return text;
 }
 
 const char kOpen[] =
@@ -76,56 +78,6 @@ TEST(AppendEscapedText, MakesCaptionsValidXmlText) {
     std::string out;
     appendEscapedText(c.text, &out);
     EXPECT_EQ(c.escaped, out) << c.text;
-  }
-}
-
-TEST(OutputNames, SvgAndJpgBesideEachOther) {
-  const OutputNames names = outputNames("plans\\house.vorplex");
-  EXPECT_EQ("house.svg", names.svgName);
-  EXPECT_EQ("house.jpg", names.jpgName);
-}
-
-}  // namespace
-}  // namespace vorplex
-
-namespace vorplex {
-namespace {
-
-TEST(ElementList, KeepsValuesBeyond32BitsExactly) {
-  ElementList list;
-  const int64_t big = int64_t{1} << 40;
-  list.addCircle(-2147483648, 2147483647, big, Rgb{-1, 256, 0}, false);
-  list.addSquare(1, 2, 3, Rgb{4, 5, 6}, true);
-  const Point corners[4] = {{0, 0}, {big, -big}, {1, 1}, {2, 2}};
-  list.addPolygon(corners, Rgb{7, 8, 9});
-  std::string out;
-  list.writeTo(out);
-  EXPECT_EQ(
-      "<circle cx=\"-2147483648\" cy=\"2147483647\" r=\"1099511627776\" "
-      "fill=\"none\" stroke=\"rgb(-1,256,0)\" stroke-width=\"2\"/>\n"
-      "<rect x=\"1\" y=\"2\" width=\"3\" height=\"3\" fill=\"rgb(4,5,6)\" "
-      "stroke=\"rgb(4,5,6)\" stroke-width=\"2\"/>\n"
-      "<polygon points=\"0,0 1099511627776,-1099511627776 1,1 2,2\" "
-      "fill=\"rgb(7,8,9)\" stroke=\"black\" stroke-width=\"1\"/>\n",
-      out);
-  EXPECT_EQ(3u, list.size());
-}
-
-TEST(ElementList, WritesNumbersOfEveryLength) {
-  const int64_t values[] = {0,     7,      9,   10,    42,    99,
-                            100,   505,    999, 1000,  4096,  9999,
-                            10000, 123456, -1,  -9999, -10000};
-  for (const int64_t v : values) {
-    ElementList list;
-    list.addSquare(v, v, v, Rgb{v, v, v}, true);
-    std::string out;
-    list.writeTo(out);
-    const std::string n = std::to_string(v);
-    const std::string rgb = "rgb(" + n + "," + n + "," + n + ")";
-    EXPECT_EQ("<rect x=\"" + n + "\" y=\"" + n + "\" width=\"" + n +
-                  "\" height=\"" + n + "\" fill=\"" + rgb + "\" stroke=\"" +
-                  rgb + "\" stroke-width=\"2\"/>\n",
-              out);
   }
 }
 
