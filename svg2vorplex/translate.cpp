@@ -5,6 +5,7 @@
 
 #include "common/console.h"
 #include "common/decimal.h"
+#include "common/large_pages.h"
 #include "common/whitespace.h"
 
 namespace svg2vorplex {
@@ -349,8 +350,10 @@ Color parseRGB(std::string_view rgb) {
 Translation::Translation(bool verbose, size_t sizeHint) : state_(new RunState) {
   state_->verbose = verbose;
   // As a rule the drawing is a fraction of its SVG: room reserved up front
-  // (untouched until written) spares copying it at every growth.
+  // (untouched until written) spares copying it at every growth, and large
+  // pages spare a fault at every few kilobytes as it fills.
   state_->output.reserve(sizeHint / 2);
+  vp::adviseLargePages(state_->output.data(), state_->output.capacity());
   state_->output = "VPFILE VERSION 2\nVPMARGIN 20 20\nVPFONTSIZE 16\nVPCURVE 5";
 }
 
