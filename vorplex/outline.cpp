@@ -1,5 +1,6 @@
 #include "vorplex/outline.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -23,10 +24,12 @@ class GroupTable {
   // Room for up to `maxGroups` keys is reserved at once: untouched, it
   // costs address space only, and the table then grows in place, each
   // page taken fresh once rather than at every doubling.
+  // The slots are offered large pages once they may fill one: a big
+  // table is searched at random, and its pages would miss the TLB.
   explicit GroupTable(size_t maxGroups) {
     size_t most = 64;
     while (most < 2 * maxGroups) most *= 2;
-    slots_.reserve(most);
+    slots_ = makeBlock<Slot>(most, most * sizeof(Slot) >= vp::kLargePage);
     keys_.reserve(maxGroups);
     resize(64);
   }
@@ -82,7 +85,7 @@ class GroupTable {
   }
 
   void resize(size_t size) {
-    slots_.assign(size, Slot{0, 0});
+    std::fill(slots_.get(), slots_.get() + size, Slot{0, 0});
     size_ = size;
   }
 
@@ -97,7 +100,7 @@ class GroupTable {
     }
   }
 
-  std::vector<Slot> slots_;  // size_ of them, a power of two
+  Block<Slot> slots_;  // size_ of them in use, a power of two
   size_t size_ = 0;
   size_t count_ = 0;
   std::vector<ColorKey> keys_;  // by group
