@@ -52,12 +52,29 @@ class CountingSink : public vorplex::OutlineSink {
   size_t count = 0;
 };
 
-// Grouping and walking a drawing's segments in `range(0)` colours.
+// Grouping and walking `range(1)` segments in `range(0)` colours; with
+// `range(2)`, every other run of four is a closed ring in a colour of its
+// own, as drawings of many shapes have (so groups run to the hundreds of
+// thousands).
 void TraceOutlines(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(1));
   std::vector<vorplex::ColoredLine> base;
   uint64_t s = 1;
-  for (int i = 0; i < 100000; ++i) {
+  int64_t ring = 0;
+  for (int i = 0; i < count; ++i) {
     s = s * 6364136223846793005ull + 1442695040888963407ull;
+    if (state.range(2) != 0 && i % 8 >= 4) {
+      // Corners of a square from the ring's number; its own colour.
+      const vorplex::Point p[4] = {{ring & 4095, 0},
+                                   {ring & 4095, 9},
+                                   {(ring & 4095) + 9, 9},
+                                   {(ring & 4095) + 9, 0}};
+      const int64_t c = 4096 + ring;
+      base.push_back(vorplex::ColoredLine{p[i % 4], p[(i + 1) % 4], c & 255,
+                                          c >> 8 & 255, c >> 16});
+      if (i % 8 == 7) ++ring;
+      continue;
+    }
     const int64_t c = static_cast<int64_t>(s >> 40) % state.range(0);
     base.push_back(vorplex::ColoredLine{
         {static_cast<int64_t>(s >> 20 & 4095), static_cast<int64_t>(s & 4095)},
@@ -73,9 +90,14 @@ void TraceOutlines(benchmark::State& state) {
     vorplex::traceOutlines(d, &sink);
     benchmark::DoNotOptimize(sink.count);
   }
-  state.SetItemsProcessed(state.iterations() * 100000);
+  state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(TraceOutlines)->Arg(16)->Arg(4096);
+BENCHMARK(TraceOutlines)
+    ->Args({16, 100000, 0})
+    ->Args({4096, 100000, 0})
+    ->Args({4096, 1000000, 1})
+    ->Args({4096, 8000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The segment store: packing segments in, reading them back in order.
 void ColoredLinesPushAndRead(benchmark::State& state) {

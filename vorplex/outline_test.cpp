@@ -76,6 +76,11 @@ TEST(TraceOutlines, RingWalk) {
       S{2, 2};
   const std::vector<ColoredLine> wide = {seg(P, Q), seg(Q, R), seg(R, S),
                                          seg(S, P)};
+  // Past 16 bits, and at the edge of them: the copy in group order keeps
+  // where such a segment is rather than its corners.
+  const Point M{40000, -32768}, N{32767, -32767};
+  const std::vector<ColoredLine> mid = {seg(P, M), seg(M, N), seg(N, S),
+                                        seg(S, P)};
   const struct {
     const char* name;
     std::vector<ColoredLine> lines;
@@ -92,6 +97,10 @@ TEST(TraceOutlines, RingWalk) {
       {"triangle", triangle, false, true, curves(triangle)},
       {"wide corners", wide, false, true,
        polygon("0,0 2,2 1,1 1099511627776,-1099511627776", "rgb(0,0,255)")},
+      {"wide corners, fill off", wide, true, false, curves(wide)},
+      {"corners past 16 bits", mid, false, true,
+       polygon("0,0 2,2 32767,-32767 40000,-32768", "rgb(0,0,255)")},
+      {"corners past 16 bits, fill off", mid, true, false, curves(mid)},
       {"nothing", {}, false, true, ""},
   };
   for (const auto& c : cases)
@@ -116,6 +125,15 @@ TEST(TraceOutlines, GroupsByColourInOrderOfFirstOccurrence) {
       seg(D, A, -5, 0, 300)};
   EXPECT_EQ(polygon("100,100 100,200 200,200 200,100", "rgb(-5,0,300)"),
             assembled(oddRing));
+
+  // Components past a byte never pass for a colour of bytes: 256,0,0 is
+  // not 0,1,0, nor 0,0,1 with 65536.
+  const std::vector<ColoredLine> near = {
+      seg(A, B, 0, 1, 0),     seg(B, C, 256, 0, 0), seg(C, D, 0, 1, 0),
+      seg(D, A, 65536, 0, 0), seg(A, C, 0, 0, 1),   seg(C, A, 256, 0, 0)};
+  EXPECT_EQ(curves({near[0], near[2]}) + curves({near[1], near[5]}) +
+                curves({near[3]}) + curves({near[4]}),
+            assembled(near));
 }
 
 TEST(TraceOutlines, PointsFlippedWithDifferentHeightsDoNotJoin) {
