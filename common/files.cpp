@@ -7,16 +7,13 @@
 namespace vp {
 namespace {
 
-// The files fatal() removes. Reserved up front, so that noting a file
-// while memory is short does not fail.
+// The files fatal() removes; room for a few is reserved with the first.
 std::vector<std::string>& partialFiles() {
   static std::vector<std::string> files;
   return files;
 }
 
 }  // namespace
-
-void removeFileQuietly(const std::string& path);  // files_posix / files_win32
 
 bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
   std::unique_ptr<char[]> bytes;
@@ -75,6 +72,12 @@ std::string temporaryName(const std::string& path, unsigned long processId,
     --keep;
   return path.substr(0, start) + "." + std::string(name.substr(0, keep)) +
          suffix;
+}
+
+std::string scratchName(std::string_view extension, unsigned long processId,
+                        int attempt) {
+  return "vorplex-" + std::to_string(processId) + "-" +
+         std::to_string(attempt) + std::string(extension);
 }
 
 void notePartialFile(const std::string& path) {

@@ -73,6 +73,11 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
 std::string temporaryName(const std::string& path, unsigned long processId,
                           int attempt);
 
+// The name createScratchFile tries at the given attempt:
+//   scratchName(".jpg", 4711, 0) is "vorplex-4711-0.jpg"
+std::string scratchName(std::string_view extension, unsigned long processId,
+                        int attempt);
+
 // A new empty file in the current directory whose name is "vorplex-",
 // digits and `extension` ("vorplex-4711-0.jpg"): a name that any program
 // takes literally. Created exclusively, so no file is reused; its name goes
@@ -96,6 +101,10 @@ bool removeFile(const std::string& path, std::string* err);
 void notePartialFile(const std::string& path);
 void forgetPartialFile(const std::string& path);
 void removePartialFiles();
+
+// Deletes the file at `path` if it can, saying nothing: what
+// removePartialFiles uses (the platform part).
+void removeFileQuietly(const std::string& path);
 
 // A file created (or truncated) for writing, with its own buffer. Every
 // failure is remembered: the first one is what finish() reports.
@@ -155,7 +164,7 @@ class OutputFile {
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_{new char[kBufferSize]};
   size_t used_ = 0;
-  std::string error_;  // the first failure, empty while all is well
+  std::string error_;              // the first failure, empty while all is well
   std::string* memory_ = nullptr;  // where the bytes go in memory mode
 };
 

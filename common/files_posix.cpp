@@ -59,11 +59,6 @@ int createExclusively(const NameFor& nameFor, int mode, std::string* name) {
   }
 }
 
-std::string scratchName(std::string_view extension, int attempt) {
-  return "vorplex-" + std::to_string(::getpid()) + "-" +
-         std::to_string(attempt) + std::string(extension);
-}
-
 }  // namespace
 
 void removeFileQuietly(const std::string& path) { ::unlink(path.c_str()); }
@@ -131,7 +126,11 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
 bool createScratchFile(std::string_view extension, std::string* name,
                        std::string* err) {
   const int fd = createExclusively(
-      [&](int attempt) { return scratchName(extension, attempt); }, 0600, name);
+      [&](int attempt) {
+        return scratchName(extension, static_cast<unsigned long>(::getpid()),
+                           attempt);
+      },
+      0600, name);
   if (fd < 0) return *err = systemError("open", *name), false;
   ::close(fd);
   notePartialFile(*name);
@@ -141,7 +140,8 @@ bool createScratchFile(std::string_view extension, std::string* name,
 bool linkScratchFile(const std::string& path, std::string_view extension,
                      std::string* name, std::string* err) {
   for (int attempt = 0; attempt <= 100; ++attempt) {
-    *name = scratchName(extension, attempt);
+    *name =
+        scratchName(extension, static_cast<unsigned long>(::getpid()), attempt);
     if (::link(path.c_str(), name->c_str()) == 0) {
       notePartialFile(*name);
       return true;

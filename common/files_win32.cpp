@@ -75,11 +75,6 @@ HANDLE createExclusively(const NameFor& nameFor, DWORD attributes,
   }
 }
 
-std::string scratchName(std::string_view extension, int attempt) {
-  return "vorplex-" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(attempt) + std::string(extension);
-}
-
 }  // namespace
 
 void removeFileQuietly(const std::string& path) {
@@ -160,7 +155,9 @@ bool writeFileAtomically(const std::string& path, std::string_view data,
 bool createScratchFile(std::string_view extension, std::string* name,
                        std::string* err) {
   const HANDLE file = createExclusively(
-      [&](int attempt) { return scratchName(extension, attempt); },
+      [&](int attempt) {
+        return scratchName(extension, GetCurrentProcessId(), attempt);
+      },
       FILE_ATTRIBUTE_NORMAL, name);
   if (file == INVALID_HANDLE_VALUE)
     return *err = windowsError("open", *name, GetLastError()), false;
@@ -173,7 +170,7 @@ bool linkScratchFile(const std::string& path, std::string_view extension,
                      std::string* name, std::string* err) {
   const std::wstring widePath = widen(path);
   for (int attempt = 0; attempt <= 100; ++attempt) {
-    *name = scratchName(extension, attempt);
+    *name = scratchName(extension, GetCurrentProcessId(), attempt);
     if (CreateHardLinkW(widen(*name).c_str(), widePath.c_str(), nullptr)) {
       notePartialFile(*name);
       return true;

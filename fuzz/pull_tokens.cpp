@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "svg2vorplex/xml_rules.h"
+
 namespace vpfuzz {
 namespace {
 
 using svg2vorplex::Attribute;
+using svg2vorplex::equalsIgnoringCase;
+using svg2vorplex::hasOnlyPlainReferences;
+using svg2vorplex::localName;
+using svg2vorplex::looksLikeUtf16;
 using svg2vorplex::Token;
 using svg2vorplex::TokenKind;
 
@@ -38,47 +44,6 @@ struct AttributeEntry {
   Span name;
   Span value;
 };
-
-// Names are read without namespaces: a prefix is dropped when it is one,
-// that is when the name has a single colon with something on both sides.
-std::string_view localName(std::string_view name) {
-  const size_t colon = name.find(':');
-  if (colon == std::string_view::npos || colon == 0 ||
-      colon + 1 == name.size() ||
-      name.find(':', colon + 1) != std::string_view::npos)
-    return name;
-  return name.substr(colon + 1);
-}
-
-bool equalsIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(*a) != lower(*b)) return false;
-  }
-  return *a == *b;
-}
-
-// True when every reference in the raw bytes of a start tag is a character
-// reference or one of the five predefined entities. expat expands declared
-// entities in attribute values whatever the handlers say, so the tag's own
-// bytes decide. expat has checked the tag's syntax by now: each "&" starts
-// a complete reference.
-bool hasOnlyPlainReferences(std::string_view tag) {
-  static constexpr std::string_view kPredefined[] = {"amp;", "lt;", "gt;",
-                                                     "quot;", "apos;"};
-  for (size_t at = tag.find('&'); at != std::string_view::npos;
-       at = tag.find('&', at + 1)) {
-    const std::string_view rest = tag.substr(at + 1);
-    if (!rest.empty() && rest[0] == '#') continue;
-    if (std::none_of(
-            std::begin(kPredefined), std::end(kPredefined),
-            [&](std::string_view p) { return rest.substr(0, p.size()) == p; }))
-      return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -305,20 +270,6 @@ struct PullTokens::Impl {
     XML_SetSkippedEntityHandler(parser, onSkippedEntity);
   }
 };
-
-namespace {
-
-// expat guesses UTF-16 from a byte-order mark or a NUL in the first two
-// bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
-bool looksLikeUtf16(std::string_view data) {
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(data[i]);
-  };
-  return data.size() >= 2 &&
-         (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0);
-}
-
-}  // namespace
 
 PullTokens::PullTokens(std::string_view data) : impl_(new Impl) {
   Impl& me = *impl_;

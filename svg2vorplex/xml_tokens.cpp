@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/large_pages.h"
+#include "svg2vorplex/xml_rules.h"
 
 namespace svg2vorplex {
 namespace {
@@ -15,47 +16,6 @@ namespace {
 // How much of a document held outside expat's buffer expat gets at a time:
 // expat copies what it is given, so feeding it whole would hold it twice.
 constexpr size_t kChunkSize = 256 * 1024;
-
-// Names are read without namespaces: a prefix is dropped when it is one,
-// that is when the name has a single colon with something on both sides.
-std::string_view localName(std::string_view name) {
-  const size_t colon = name.find(':');
-  if (colon == std::string_view::npos || colon == 0 ||
-      colon + 1 == name.size() ||
-      name.find(':', colon + 1) != std::string_view::npos)
-    return name;
-  return name.substr(colon + 1);
-}
-
-bool equalsIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    const auto lower = [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    if (lower(*a) != lower(*b)) return false;
-  }
-  return *a == *b;
-}
-
-// True when every reference in the raw bytes of a start tag is a character
-// reference or one of the five predefined entities. expat expands declared
-// entities in attribute values whatever the handlers say, so the tag's own
-// bytes decide. expat has checked the tag's syntax by now: each "&" starts
-// a complete reference.
-bool hasOnlyPlainReferences(std::string_view tag) {
-  static constexpr std::string_view kPredefined[] = {"amp;", "lt;", "gt;",
-                                                     "quot;", "apos;"};
-  for (size_t at = tag.find('&'); at != std::string_view::npos;
-       at = tag.find('&', at + 1)) {
-    const std::string_view rest = tag.substr(at + 1);
-    if (!rest.empty() && rest[0] == '#') continue;
-    if (std::none_of(
-            std::begin(kPredefined), std::end(kPredefined),
-            [&](std::string_view p) { return rest.substr(0, p.size()) == p; }))
-      return false;
-  }
-  return true;
-}
 
 // True for the errors that say where a document breaks the rules of XML;
 // they end the document. Every other error (no memory, a parser in a state
@@ -102,16 +62,6 @@ std::string readerTrouble(XML_Error code) {
   return std::string("the XML parser failed: ") + XML_ErrorString(code);
 }
 
-// expat guesses UTF-16 from a byte-order mark or a NUL in the first two
-// bytes even when told UTF-8. Such bytes are no UTF-8 XML: stop at once.
-bool looksLikeUtf16(std::string_view data) {
-  const auto byte = [&](size_t i) {
-    return static_cast<unsigned char>(data[i]);
-  };
-  return data.size() >= 2 &&
-         (byte(0) == 0xFE || byte(0) == 0xFF || byte(0) == 0 || byte(1) == 0);
-}
-
 }  // namespace
 
 struct XmlTokens::Impl {
@@ -120,7 +70,7 @@ struct XmlTokens::Impl {
   TokenSink* sink = nullptr;
   bool failed = false;  // a rule of ours broken; later callbacks are ignored
   bool hasDoctype = false;  // entities may be declared
-  std::string trouble;  // why reading stopped, when not for the document
+  std::string trouble;      // why reading stopped, when not for the document
 
   // The document when too large for expat's buffer.
   std::string ownRoom;

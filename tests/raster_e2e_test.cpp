@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -418,12 +419,13 @@ std::string converterHint(const std::string& converter, const Sandbox& box,
 // every other file stays byte for byte, and no file is added.
 TEST(RasterRealConverters, TouchNoFileThatAPatternInTheNameWouldMatch) {
   const char* bases[] = {"a*b", "a?b", "a[xy]b", "a{x,y}b", "*", "", "a[0-1]"};
-  const std::string decoySvg =
+  const std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"7\" "
       "height=\"7\"/>\n";
-  const std::string decoyJpg = vptest::encodeJpeg(1, 1, {1, 2, 3});
-  const Names decoys = {"axb.svg", "ayb.svg", "axb.jpg", "ayb.jpg",
-                        "ab.jpg",  "x.svg",   "a0.jpg",  "a0.svg"};
+  const std::string jpg = vptest::encodeJpeg(1, 1, {1, 2, 3});
+  const std::map<std::string, std::string> decoys = {
+      {"axb.svg", svg}, {"ayb.svg", svg}, {"x.svg", svg},  {"a0.svg", svg},
+      {"axb.jpg", jpg}, {"ayb.jpg", jpg}, {"ab.jpg", jpg}, {"a0.jpg", jpg}};
   for (const char* converter : {"convert", "rsvg-convert"}) {
     const std::string real = std::string("/usr/bin/") + converter;
     ASSERT_EQ(0, ::access(real.c_str(), X_OK)) << real << " is not installed";
@@ -432,26 +434,18 @@ TEST(RasterRealConverters, TouchNoFileThatAPatternInTheNameWouldMatch) {
       Sandbox box;
       fs::create_symlink(real, box.bin() + "/" + converter);
       box.write(base + ".vorplex", kDrawing);
-      for (const std::string& decoy : decoys)
-        box.write(decoy, decoy.back() == 'g' && decoy[decoy.size() - 2] == 'v'
-                             ? decoySvg
-                             : decoyJpg);
+      for (const auto& [name, data] : decoys) box.write(name, data);
       const RunResult run = box.run(kExe, {"--file", base + ".vorplex"});
       ASSERT_EQ(0, run.status)
           << shown << ": " << run.err
           << (run.status ? converterHint(converter, box, base + ".vorplex")
                          : "");
-      Names files = decoys;
-      files.insert(files.end(),
-                   {base + ".jpg", base + ".svg", base + ".vorplex"});
+      Names files = {base + ".jpg", base + ".svg", base + ".vorplex"};
+      for (const auto& decoy : decoys) files.push_back(decoy.first);
       std::sort(files.begin(), files.end());
       EXPECT_EQ(files, box.listing()) << shown;
-      for (const std::string& decoy : decoys)
-        EXPECT_EQ(decoy.back() == 'g' && decoy[decoy.size() - 2] == 'v'
-                      ? decoySvg
-                      : decoyJpg,
-                  box.read(decoy))
-            << shown << ": " << decoy;
+      for (const auto& [name, data] : decoys)
+        EXPECT_EQ(data, box.read(name)) << shown << ": " << name;
       vptest::JpegImage image;
       std::string err;
       ASSERT_TRUE(vptest::decodeJpeg(box.read(base + ".jpg"), &image, &err))
