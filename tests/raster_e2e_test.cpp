@@ -413,6 +413,15 @@ std::string converterHint(const std::string& converter, const Sandbox& box,
   return hint + "Its own words:\n" + verbose.err;
 }
 
+// Puts the installed converter at `real` alone on the sandbox's PATH, and
+// ImageMagick's temporary files into the sandbox: every run of convert
+// leaves a link to the SVG in its temporary folder (/tmp unless told).
+void useRealConverter(Sandbox& box, const std::string& real) {
+  fs::create_symlink(real,
+                     box.bin() + "/" + fs::path(real).filename().string());
+  box.setEnv("MAGICK_TEMPORARY_PATH", box.tmp());
+}
+
 // ImageMagick expands glob patterns, brace lists and frame ranges in its
 // file names, "./" or not. With files present that such a pattern would
 // match, the real converters read only the SVG and write only the JPG:
@@ -432,7 +441,7 @@ TEST(RasterRealConverters, TouchNoFileThatAPatternInTheNameWouldMatch) {
     for (const std::string base : bases) {
       const std::string shown = std::string(converter) + " [" + base + "]";
       Sandbox box;
-      fs::create_symlink(real, box.bin() + "/" + converter);
+      useRealConverter(box, real);
       box.write(base + ".vorplex", kDrawing);
       for (const auto& [name, data] : decoys) box.write(name, data);
       const RunResult run = box.run(kExe, {"--file", base + ".vorplex"});
@@ -468,7 +477,7 @@ TEST(RasterRealConverters, MakeAJpegOfTheDrawingWhateverItsName) {
     for (const std::string base : bases) {
       const std::string shown = std::string(converter) + " [" + base + "]";
       Sandbox box;
-      fs::create_symlink(real, box.bin() + "/" + converter);
+      useRealConverter(box, real);
       box.write(base + ".vorplex", kDrawing);
       // Files a glob, a list or a misread name would reach instead.
       box.write("ab.svg",

@@ -28,6 +28,9 @@ class Sandbox {
   const std::string& dir() const { return work_; }
   // Where installed programs go; the only PATH entry unless setPath().
   const std::string& bin() const { return bin_; }
+  // Beside the run directory, for the temporary files of the programs run
+  // (pointed there by a test); removed with the sandbox.
+  const std::string& tmp() const { return tmp_; }
 
   void write(const std::string& name, std::string_view data);
   std::string read(const std::string& name) const;
@@ -56,7 +59,7 @@ class Sandbox {
                 const std::vector<std::string>& args) const;
 
  private:
-  std::string root_, work_, bin_, path_;
+  std::string root_, work_, bin_, tmp_, path_;
   std::vector<std::pair<std::string, std::string>> env_;
   std::vector<std::string> unset_;
   int umask_ = 022;

@@ -34,8 +34,10 @@ Sandbox::Sandbox() {
   root_ = pattern;
   work_ = root_ + "/work";
   bin_ = root_ + "/bin";
+  tmp_ = root_ + "/tmp";
   fs::create_directory(work_);
   fs::create_directory(bin_);
+  fs::create_directory(tmp_);
   path_ = bin_;
 }
 

@@ -55,8 +55,10 @@ Sandbox::Sandbox() {
   root_ = makeTempDir("vpbox").u8string();
   work_ = root_ + "\\work";
   bin_ = root_ + "\\bin";
+  tmp_ = root_ + "\\tmp";
   fs::create_directory(fs::u8path(work_));
   fs::create_directory(fs::u8path(bin_));
+  fs::create_directory(fs::u8path(tmp_));
   path_ = bin_;
 }
 
