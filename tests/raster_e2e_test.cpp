@@ -408,8 +408,10 @@ std::string converterHint(const std::string& converter, const Sandbox& box,
   std::string hint = "\n" + converter + " made no JPG from the SVG. ";
   if (converter == "convert")
     hint +=
-        "ImageMagick reads SVG only with its SVG coder: on Debian install "
-        "libmagickcore-6.q16-6-extra (scripts/install-deps does). ";
+        "ImageMagick reads SVG only with its SVG coder, and draws its text "
+        "only in the Ghostscript fonts: on Debian install "
+        "libmagickcore-6.q16-6-extra and fonts-urw-base35 "
+        "(scripts/install-deps does). ";
   return hint + "Its own words:\n" + verbose.err;
 }
 
@@ -522,6 +524,59 @@ TEST(RasterRealConverters, MakeAJpegOfTheDrawingWhateverItsName) {
             << shown << " at " << p.x << "," << p.y << ": " << got[0] << ","
             << got[1] << "," << got[2];
       }
+    }
+  }
+}
+
+// Both captions through each real converter. ImageMagick's own SVG
+// renderer draws text in the Ghostscript fonts only (fonts-urw-base35):
+// without them every drawing with a caption fails.
+TEST(RasterRealConverters, DrawTheCaptions) {
+  const char drawing[] =
+      "VPFILE VERSION 2\n"
+      "VPRESDEFINEX 120\n"
+      "VPRESDEFINEY 100\n"
+      "VPFONTSIZE 24\n"
+      "VPTXT.Top 'HH'\n"
+      "VPTXT.Bottom 'HH'\n"
+      "VPEXIT\n";
+  // Text from x 10 on, baselines at y 44 and 80; rule lines at 48 and 52.
+  const struct {
+    const char* where;
+    int x0, x1, y0, y1;
+    bool inked;
+  } boxes[] = {{"top caption", 10, 50, 24, 46, true},
+               {"right of the top caption", 70, 115, 24, 46, false},
+               {"bottom caption", 10, 50, 58, 82, true},
+               {"right of the bottom caption", 70, 115, 58, 82, false}};
+  for (const char* converter : {"convert", "rsvg-convert"}) {
+    const std::string real = std::string("/usr/bin/") + converter;
+    ASSERT_EQ(0, ::access(real.c_str(), X_OK)) << real << " is not installed";
+    Sandbox box;
+    useRealConverter(box, real);
+    box.write("cap.vorplex", drawing);
+    const RunResult run = box.run(kExe, {"--file", "cap.vorplex"});
+    ASSERT_EQ(0, run.status)
+        << converter << ": " << run.err
+        << (run.status ? converterHint(converter, box, "cap.vorplex") : "");
+    vptest::JpegImage image;
+    std::string err;
+    ASSERT_TRUE(vptest::decodeJpeg(box.read("cap.jpg"), &image, &err))
+        << converter << ": " << err;
+    ASSERT_EQ(120, image.width) << converter;
+    ASSERT_EQ(100, image.height) << converter;
+    for (const auto& b : boxes) {
+      int dark = 0;
+      for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+          const vptest::Rgb p = image.at(x, y);
+          dark += p[0] < 128 && p[1] < 128 && p[2] < 128;
+        }
+      // Two capital letters 24 px high ink a few hundred pixels.
+      if (b.inked)
+        EXPECT_GE(dark, 100) << converter << ": " << b.where;
+      else
+        EXPECT_EQ(0, dark) << converter << ": " << b.where;
     }
   }
 }
