@@ -5,6 +5,8 @@
 # - share/doc/<package>/changelog.gz, the Debian form of CHANGELOG.md;
 # - share/doc/<package>/copyright, the licence in Debian's machine-readable
 #   copyright format;
+# - zsh's completion in Debian's vendor-completions, which Debian's zsh
+#   has in its fpath, unlike /usr/share/zsh/site-functions;
 # - the programs without the compiler's .comment and .note sections, which
 #   CPack's strip leaves.
 file(GLOB _vp_roots LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr"
@@ -84,6 +86,16 @@ foreach(usr IN LISTS _vp_roots)
   _vp_debian_copyright("${doc}/copyright")
   _vp_debian_changelog("${doc}/changelog")
   execute_process(COMMAND "${_vp_gzip}" -9 -n -f "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
+
+  if(EXISTS "${usr}/share/zsh/site-functions")
+    file(MAKE_DIRECTORY "${usr}/share/zsh/vendor-completions")
+    file(GLOB functions "${usr}/share/zsh/site-functions/*")
+    foreach(function IN LISTS functions)
+      get_filename_component(name "${function}" NAME)
+      file(RENAME "${function}" "${usr}/share/zsh/vendor-completions/${name}")
+    endforeach()
+    file(REMOVE_RECURSE "${usr}/share/zsh/site-functions")
+  endif()
 
   file(GLOB programs "${usr}/bin/*")
   foreach(program IN LISTS programs)

@@ -13,4 +13,17 @@ else()
   install(FILES man/vorplex.1 man/svg2vorplex.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  # Shell completions, where each shell looks under the prefix: bash-completion
+  # loads completions/<command> on first use, fish vendor_completions.d/
+  # <command>.fish; zsh finds _vorplex in site-functions (under /usr/local
+  # in its fpath; the .deb moves it to Debian's vendor-completions).
+  foreach(command vorplex svg2vorplex vorplex-lint)
+    install(FILES completions/vorplex.bash RENAME ${command}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES completions/${command}.fish
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  endforeach()
+  install(FILES completions/_vorplex
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
 endif()
