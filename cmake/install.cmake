@@ -26,4 +26,11 @@ else()
   endforeach()
   install(FILES completions/_vorplex
           DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+
+  # Vim's syntax and filetype detection, in the tree that Debian's Vim has
+  # in its runtimepath for every user (/usr/share/vim/vimfiles).
+  install(FILES editors/vim/syntax/vorplex.vim
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
+  install(FILES editors/vim/ftdetect/vorplex.vim
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
 endif()
