@@ -33,4 +33,10 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
   install(FILES editors/vim/ftdetect/vorplex.vim
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+
+  # The file type text/x-vorplex for desktops (the .deb's trigger runs
+  # update-mime-database; after `make install`, run it by hand), and the
+  # same for file(1), to be named with `file -m`.
+  install(FILES mime/vorplex.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  install(FILES mime/vorplex.magic DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex)
 endif()
