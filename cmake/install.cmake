@@ -1,7 +1,9 @@
 # What `cmake --install` (and so `make install` and the packages) puts where.
 # On Linux and other Unix systems the usual tree under the prefix: the
-# programs in bin/, their manual pages in share/man/man1/. On Windows the
-# flat layout of the zip: both programs side by side, with README and LICENSE.
+# programs in bin/, their manual pages in share/man/man1/, the users' README
+# and examples in share/doc/vorplex/, and what shells, editors and desktops
+# read from share/. On Windows the flat layout of the zip: both programs
+# side by side, with README and LICENSE.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -12,7 +14,11 @@ else()
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES man/vorplex.1 man/svg2vorplex.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The users' README (the one in the tree's root is for developers) and
+  # the example drawings it talks about.
+  install(FILES doc/README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES examples/plan.vorplex examples/house.vorplex
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
   # Shell completions, where each shell looks under the prefix: bash-completion
   # loads completions/<command> on first use, fish vendor_completions.d/

@@ -26,6 +26,8 @@ for page in vorplex svg2vorplex; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
+cmp "$root$prefix/share/doc/vorplex/README.md" "$source/doc/README.md" ||
+  fail "the installed README is not the users' doc/README.md"
 
 # Run from the installed tree only: a directory of its own, no converter on
 # PATH, the build tree out of reach of the search path.
