@@ -48,4 +48,20 @@ mkdir "$tmp/built" && (cd "$tmp/built" &&
 cmp plan.vorplex "$tmp/built/plan.vorplex" ||
   fail "the installed svg2vorplex wrote another drawing than the built one"
 
+# The shells find the installed completions by themselves, with the
+# installed share/ as their data directory: bash-completion loads the
+# command's file on first use, fish reads vendor_completions.d.
+share=$root$prefix/share
+for command in vorplex svg2vorplex vorplex-lint; do
+  spec=$(XDG_DATA_DIRS=$share bash --norc --noprofile -c \
+    'source /usr/share/bash-completion/bash_completion; __load_completion "$1"; complete -p "$1"' \
+    bash "$command" 2>&1) || true
+  [[ $spec == "complete -F "* ]] || fail "bash does not load the installed completion of $command: $spec"
+  # fish looks for the completion of a command it finds on PATH only.
+  [ -x "$root$prefix/bin/$command" ] || continue
+  found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
+    'complete -C "$argv[1] --h"' "$command" 2>&1 | cut -f1 | tr '\n' ' ')
+  [ "$found" = "--h --help " ] || fail "fish does not load the installed completion of $command: $found"
+done
+
 echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"
