@@ -3,10 +3,16 @@
 #   make test   install what is missing, build, run every test
 #   make asan   the tests again under AddressSanitizer and UBSan
 #   make fuzz   every fuzzer for a bounded time (VP_FUZZ_SECONDS, 60 s each)
-#   make install              build, then install under PREFIX (/usr/local)
+#   make install              build, then install under PREFIX (/usr/local),
+#                             the programs stripped
 #   make install DESTDIR=dir  the same tree inside dir, for packaging
+#   make uninstall            remove what the last make install installed
+#                             (the same DESTDIR)
+# deps, and so every target that builds, first installs the Debian packages
+# that are missing, with sudo apt-get when not root; scripts/install-deps
+# prints their names before it does.
 
-.PHONY: deps build demo test install asan fuzz clean
+.PHONY: deps build demo test install uninstall asan fuzz clean
 
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -25,7 +31,17 @@ test: build
 	ctest --preset default
 
 install: build
-	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)" --strip
+
+# cmake --install lists what it installed in install_manifest.txt (without
+# DESTDIR); the package's own folders go too once they are empty.
+manifest := build/default/install_manifest.txt
+uninstall:
+	@test -f $(manifest) || { echo "make uninstall: no $(manifest): nothing installed from this tree"; exit 1; }
+	sed 's|^|$(DESTDIR)|' $(manifest) | xargs -d '\n' rm -f --
+	sed 's|^|$(DESTDIR)|; s|/[^/]*$$||' $(manifest) | grep -E '/(doc/vorplex(/examples)?|share/vorplex)$$' | \
+	  sort -ru | xargs -d '\n' -r rmdir --ignore-fail-on-non-empty --
+	rm -f $(manifest)
 
 asan: deps
 	cmake --workflow --preset asan

@@ -1,7 +1,9 @@
 # What `cmake --install` (and so `make install` and the packages) puts where.
 # On Linux and other Unix systems the usual tree under the prefix: the
-# programs in bin/, their manual pages in share/man/man1/. On Windows the
-# flat layout of the zip: both programs side by side, with README and LICENSE.
+# programs in bin/, their manual pages in share/man/man1/, the users' README
+# and examples in share/doc/vorplex/, and what shells, editors and desktops
+# read from share/. On Windows the flat layout of the zip: both programs
+# side by side, with README and LICENSE.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -12,5 +14,35 @@ else()
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES man/vorplex.1 man/svg2vorplex.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The users' README (the one in the tree's root is for developers) and
+  # the example drawings it talks about.
+  install(FILES doc/README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES examples/plan.vorplex examples/house.vorplex
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+  # Shell completions, where each shell looks under the prefix: bash-completion
+  # loads completions/<command> on first use, fish vendor_completions.d/
+  # <command>.fish; zsh finds _vorplex in site-functions (under /usr/local
+  # in its fpath; the .deb moves it to Debian's vendor-completions).
+  foreach(command vorplex svg2vorplex vorplex-lint)
+    install(FILES completions/vorplex.bash RENAME ${command}
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+    install(FILES completions/${command}.fish
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+  endforeach()
+  install(FILES completions/_vorplex
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+
+  # Vim's syntax and filetype detection, in the tree that Debian's Vim has
+  # in its runtimepath for every user (/usr/share/vim/vimfiles).
+  install(FILES editors/vim/syntax/vorplex.vim
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
+  install(FILES editors/vim/ftdetect/vorplex.vim
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+
+  # The file type text/x-vorplex for desktops (the .deb's trigger runs
+  # update-mime-database; after `make install`, run it by hand), and the
+  # same for file(1), to be named with `file -m`.
+  install(FILES mime/vorplex.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+  install(FILES mime/vorplex.magic DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex)
 endif()

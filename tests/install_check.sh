@@ -26,6 +26,8 @@ for page in vorplex svg2vorplex; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
+cmp "$root$prefix/share/doc/vorplex/README.md" "$source/doc/README.md" ||
+  fail "the installed README is not the users' doc/README.md"
 
 # Run from the installed tree only: a directory of its own, no converter on
 # PATH, the build tree out of reach of the search path.
@@ -45,5 +47,21 @@ mkdir "$tmp/built" && (cd "$tmp/built" &&
   "$build/svg2vorplex/svg2vorplex" --file "$run/plan.svg" >/dev/null)
 cmp plan.vorplex "$tmp/built/plan.vorplex" ||
   fail "the installed svg2vorplex wrote another drawing than the built one"
+
+# The shells find the installed completions by themselves, with the
+# installed share/ as their data directory: bash-completion loads the
+# command's file on first use, fish reads vendor_completions.d.
+share=$root$prefix/share
+for command in vorplex svg2vorplex vorplex-lint; do
+  spec=$(XDG_DATA_DIRS=$share bash --norc --noprofile -c \
+    'source /usr/share/bash-completion/bash_completion; __load_completion "$1"; complete -p "$1"' \
+    bash "$command" 2>&1) || true
+  [[ $spec == "complete -F "* ]] || fail "bash does not load the installed completion of $command: $spec"
+  # fish looks for the completion of a command it finds on PATH only.
+  [ -x "$root$prefix/bin/$command" ] || continue
+  found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
+    'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
+  [ "$found" = "--h --help " ] || fail "fish does not load the installed completion of $command: $found"
+done
 
 echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"

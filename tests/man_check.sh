@@ -39,6 +39,12 @@ for program in "$@"; do
     grep -qx "$option" <<<"$options" || [ "$option" = help ] ||
       fail "$page: documents --$option, which $name does not take"
   done
+  # Every page SEE ALSO names is one that man finds here (ours in man/).
+  for ref in $(sed -n '/^\.SH "\{0,1\}SEE ALSO/,/^\.SH/s/^\.BR \([^ ]*\) (\([0-9]\)).*/\1.\2/p' "$page" |
+      sed 's/\\-/-/g'); do
+    [ -f "$dir/$ref" ] || man -w "${ref##*.}" "${ref%.*}" >/dev/null 2>&1 ||
+      fail "$page: SEE ALSO names ${ref%.*}(${ref##*.}), which man does not find"
+  done
   usage=$("$program" 2>/dev/null) && fail "$name without arguments: status 0"
   grep -qxF ".B $usage" <<<"$text" || fail "$page: no usage line \"$usage\""
 done

@@ -1,9 +1,5 @@
 #include "vorplex/raster_check.h"
 
-// jpeglib.h wants size_t and FILE declared before it.
-#include <jpeglib.h>
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +8,7 @@
 #include <new>
 
 #include "common/files.h"
+#include "vorplex/image_codecs.h"
 
 namespace vorplex {
 namespace {
@@ -57,37 +54,38 @@ void ignoreJpegMessage(j_common_ptr) {}
 
 // Encodes `height` rows of `width` RGB pixels into a malloc'ed buffer in
 // `*out`. Holds no object with a destructor: an error longjmps out of it.
-bool encodeJpeg(const unsigned char* rgb, JDIMENSION width, JDIMENSION height,
-                unsigned char** out, unsigned long* outSize, char* message) {
+bool encodeJpeg(const ImageCodecs& codecs, const unsigned char* rgb,
+                JDIMENSION width, JDIMENSION height, unsigned char** out,
+                unsigned long* outSize, char* message) {
   jpeg_compress_struct cinfo;
   JpegErrors errors;
-  cinfo.err = jpeg_std_error(&errors.manager);
+  cinfo.err = codecs.jpegStdError(&errors.manager);
   errors.manager.error_exit = onJpegError;
   errors.manager.output_message = ignoreJpegMessage;
   if (setjmp(errors.jump)) {
-    jpeg_destroy_compress(&cinfo);
+    codecs.jpegDestroyCompress(&cinfo);
     std::free(*out);
     *out = nullptr;
     std::memcpy(message, errors.message, JMSG_LENGTH_MAX);
     return false;
   }
-  jpeg_create_compress(&cinfo);
-  jpeg_mem_dest(&cinfo, out, outSize);
+  codecs.jpegCreateCompress(&cinfo, JPEG_LIB_VERSION, sizeof cinfo);
+  codecs.jpegMemDest(&cinfo, out, outSize);
   cinfo.image_width = width;
   cinfo.image_height = height;
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, kJpegQuality, TRUE);  // baseline tables
-  jpeg_start_compress(&cinfo, TRUE);
+  codecs.jpegSetDefaults(&cinfo);
+  codecs.jpegSetQuality(&cinfo, kJpegQuality, TRUE);  // baseline tables
+  codecs.jpegStartCompress(&cinfo, TRUE);
   const size_t rowSize = static_cast<size_t>(width) * 3;
   while (cinfo.next_scanline < height) {
     JSAMPROW row =
         const_cast<unsigned char*>(rgb + cinfo.next_scanline * rowSize);
-    jpeg_write_scanlines(&cinfo, &row, 1);
+    codecs.jpegWriteScanlines(&cinfo, &row, 1);
   }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
+  codecs.jpegFinishCompress(&cinfo);
+  codecs.jpegDestroyCompress(&cinfo);
   return true;
 }
 
@@ -114,15 +112,18 @@ void composeOntoWhite(unsigned char* pixels, size_t count) {
 }  // namespace
 
 bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
+  std::string why;
+  const ImageCodecs* codecs = imageCodecs(&why);
+  if (!codecs) return *err = "image libraries unavailable: " + why, false;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size()))
+  if (!codecs->pngImageBeginReadFromMemory(&image, png.data(), png.size()))
     return *err = std::string("PNG data unreadable: ") + image.message, false;
   const size_t width = image.width, height = image.height;
   if (width == 0 || height == 0 || width > JPEG_MAX_DIMENSION ||
       height > JPEG_MAX_DIMENSION) {
-    png_image_free(&image);
+    codecs->pngImageFree(&image);
     *err = "PNG image of " + std::to_string(width) + "x" +
            std::to_string(height) + " pixels does not fit a JPEG";
     return false;
@@ -136,20 +137,20 @@ bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err) {
   std::unique_ptr<unsigned char[]> pixels(
       new (std::nothrow) unsigned char[stride * height]);
   if (!pixels) {
-    png_image_free(&image);
+    codecs->pngImageFree(&image);
     *err = "PNG image of " + std::to_string(width) + "x" +
            std::to_string(height) + " pixels is too large to convert";
     return false;
   }
-  if (!png_image_finish_read(&image, nullptr, pixels.get(),
-                             static_cast<png_int_32>(stride), nullptr))
+  if (!codecs->pngImageFinishRead(&image, nullptr, pixels.get(),
+                                  static_cast<png_int_32>(stride), nullptr))
     return *err = std::string("PNG data unreadable: ") + image.message, false;
   if (hasAlpha) composeOntoWhite(pixels.get(), width * height);
 
   unsigned char* encoded = nullptr;
   unsigned long encodedSize = 0;
   char message[JMSG_LENGTH_MAX] = "";
-  if (!encodeJpeg(pixels.get(), static_cast<JDIMENSION>(width),
+  if (!encodeJpeg(*codecs, pixels.get(), static_cast<JDIMENSION>(width),
                   static_cast<JDIMENSION>(height), &encoded, &encodedSize,
                   message))
     return *err = std::string("JPEG encoding failed: ") + message, false;

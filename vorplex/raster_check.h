@@ -28,7 +28,8 @@ bool checkRasterOutput(const std::string& imageName,
 // Decodes the PNG image `png` and encodes it as a baseline JPEG of the same
 // size at quality 90 into `*jpeg`, transparent parts composed onto white.
 // False with libpng's complaint in `*err` for data it cannot read, or for
-// an image too large to hold in memory.
+// an image too large to hold in memory, and with the loader's when the
+// image libraries cannot be loaded (image_codecs.h).
 bool pngToJpeg(std::string_view png, std::string* jpeg, std::string* err);
 
 }  // namespace vorplex
