@@ -1,4 +1,6 @@
-#include "common/files.h"
+#include "common/input_file.h"
+#include "common/output_file.h"
+#include "common/replace_file.h"
 
 #include <gtest/gtest.h>
 
