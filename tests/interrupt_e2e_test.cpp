@@ -215,16 +215,24 @@ TEST(InterruptedRun, ConversionEndsTheConverterAndLeavesNoPartialImage) {
             << describe(box.processesInside());
         if (signalNumber == SIGKILL) continue;
         EXPECT_TRUE(box.read(base + ".svg") == svg) << shown;
-        if (run.status == 0) {
-          EXPECT_EQ(sorted({base + ".jpg", base + ".svg", base + ".vorplex"}),
-                    box.listing())
-              << shown;
-          EXPECT_TRUE(isJpeg(box.read(base + ".jpg"))) << shown;
-        } else {
+        // A signal in the last moments, once the JPG is in place, finds it
+        // finished; before that, none must be there.
+        const bool jpgLeft = box.exists(base + ".jpg");
+        if (run.status != 0) {
           EXPECT_EQ(diedOf(signalNumber), run.status)
               << shown << ": " << run.err;
-          EXPECT_EQ(sorted({base + ".svg", base + ".vorplex"}), box.listing())
-              << shown;
+        }
+        EXPECT_TRUE(run.status != 0 || jpgLeft) << shown;
+        Names left = {base + ".svg", base + ".vorplex"};
+        if (jpgLeft) left.push_back(base + ".jpg");
+        EXPECT_EQ(sorted(left), box.listing()) << shown;
+        if (jpgLeft) {
+          vptest::JpegImage image;
+          std::string err;
+          EXPECT_TRUE(vptest::decodeJpeg(box.read(base + ".jpg"), &image, &err))
+              << shown << ": " << err;
+          EXPECT_EQ(c.size, image.width) << shown;
+          EXPECT_EQ(c.size, image.height) << shown;
         }
       }
     }
