@@ -27,8 +27,9 @@ bool inspect(const std::string& path, Existing* existing, std::string* err) {
   existing->there = true;
   if (attributes & FILE_ATTRIBUTE_READONLY)
     return *err = windowsError("open", path, ERROR_ACCESS_DENIED), false;
-  const HANDLE file = CreateFileW(wide.c_str(), 0, kShare, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(wide.c_str(), 0, kShare, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
   BY_HANDLE_FILE_INFORMATION info{};
   if (file != INVALID_HANDLE_VALUE) {
     if (GetFileInformationByHandle(file, &info))

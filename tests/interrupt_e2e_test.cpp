@@ -3,8 +3,8 @@
 // was or with finished outputs only, and no converter running; a closed
 // standard output does not end the run; a replaced file keeps its links,
 // its owner and its read-only bit.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -176,7 +176,7 @@ TEST(InterruptedRun, RenderingLeavesACompleteSvgOrNone) {
 TEST(InterruptedRun, ConversionEndsTheConverterAndLeavesNoPartialImage) {
   const struct {
     const char* converter;
-    const char* base;  // "my+plan" reaches ImageMagick as scratch names
+    const char* base;    // "my+plan" reaches ImageMagick as scratch names
     int segments, size;  // a conversion of about a second
   } cases[] = {{"rsvg-convert", "plan", 2000, 1500},
                {"convert", "my+plan", 60, 800}};
@@ -211,8 +211,7 @@ TEST(InterruptedRun, ConversionEndsTheConverterAndLeavesNoPartialImage) {
         ::kill(pid, signalNumber);
         const RunResult run = box.finish(pid);
         EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
-            << shown << ": still running:"
-            << describe(box.processesInside());
+            << shown << ": still running:" << describe(box.processesInside());
         if (signalNumber == SIGKILL) continue;
         EXPECT_TRUE(box.read(base + ".svg") == svg) << shown;
         // A signal in the last moments, once the JPG is in place, finds it
@@ -253,12 +252,11 @@ TEST(InterruptedRun, ImportLeavesTheOldDrawingOrTheNewOne) {
     for (int round = 0; round < 4; ++round) {
       box.write("pic.vorplex", old);
       // Later points more often: the drawing is written at the very end.
-      const auto delay = round < 1 ? somewhereIn(seconds)
-                                   : std::chrono::duration_cast<
-                                         std::chrono::microseconds>(
-                                         std::chrono::duration<double>(
-                                             seconds * 0.7)) +
-                                         somewhereIn(seconds * 0.4);
+      const auto delay =
+          round < 1 ? somewhereIn(seconds)
+                    : std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::duration<double>(seconds * 0.7)) +
+                          somewhereIn(seconds * 0.4);
       const std::string shown = std::string(strsignal(signalNumber)) +
                                 " after " + std::to_string(delay.count()) +
                                 " us";
@@ -331,7 +329,8 @@ TEST(RasterRun, VerboseRunDoesNotWaitForAConvertersHelper) {
   box.installScript("convert",
                     "#!/bin/sh\n"
                     "(/bin/sleep 20 & echo $! >helper; wait; echo >ended) &\n"
-                    "exec \"" + box.bin() + "/fake-convert\" \"$@\"\n");
+                    "exec \"" +
+                        box.bin() + "/fake-convert\" \"$@\"\n");
   box.write("plan.vorplex", kDrawing);
   const RunResult run = box.run(kExe, {"--file", "plan.vorplex", "--verbose"});
   EXPECT_EQ(0, run.status) << run.err;
@@ -388,8 +387,8 @@ TEST(ReplacedJpg, AnOldJpgTheConverterDidNotWriteFailsTheRun) {
     const std::string old = vptest::encodeJpeg(1, 1, {9, 9, 9});
     box.write("plan.jpg", old);
     const timespec in2020[2] = {{1577880000, 0}, {1577880000, 0}};
-    ASSERT_EQ(0, ::utimensat(AT_FDCWD, (box.dir() + "/plan.jpg").c_str(),
-                             in2020, 0));
+    ASSERT_EQ(
+        0, ::utimensat(AT_FDCWD, (box.dir() + "/plan.jpg").c_str(), in2020, 0));
     const RunResult run = box.run(kExe, {"--file", "plan.vorplex"});
     EXPECT_EQ(1, run.status) << converter;
     EXPECT_EQ("Generated plan.svg successfully\n", run.out) << converter;
@@ -416,7 +415,7 @@ struct Replacement {
   const char* converter;  // none for the importer
   const char* image;      // FAKE_IMAGE
   const char* base;
-  const char* file;  // the file replaced
+  const char* file;      // the file replaced
   bool converterWrites;  // the converter itself writes into the file first
 };
 const Replacement kReplacements[] = {
@@ -451,8 +450,7 @@ TEST(ReplacedFile, KeepsItsOwnerAndPermissionBits) {
     ASSERT_EQ(0, ::chown(path.c_str(), static_cast<uid_t>(uid),
                          static_cast<gid_t>(gid)));
     ASSERT_EQ(0, ::chmod(path.c_str(), 0600));
-    const RunResult run =
-        box.run(r.converter ? kExe : kImporter, args);
+    const RunResult run = box.run(r.converter ? kExe : kImporter, args);
     ASSERT_EQ(0, run.status) << r.what << ": " << run.err;
     struct stat info {};
     ASSERT_EQ(0, ::stat(path.c_str(), &info));
@@ -489,11 +487,9 @@ TEST(ReplacedFile, ARead_onlyFileIsRefused) {
     EXPECT_EQ(1, run.status) << r.what << ": " << run.err;
     const std::string denied =
         std::string("open ") + r.file + ": Permission denied";
-    EXPECT_TRUE(isLogLine(run.err, r.converter
-                                       ? "JPG conversion failed with error: " +
-                                             denied
-                                       : "Failed to write output file: " +
-                                             denied))
+    EXPECT_TRUE(isLogLine(
+        run.err, r.converter ? "JPG conversion failed with error: " + denied
+                             : "Failed to write output file: " + denied))
         << r.what << ": " << run.err;
     EXPECT_EQ("old content", box.read(r.file)) << r.what;
     for (const auto& name : box.listing())

@@ -1,5 +1,3 @@
-#include "tests/sandbox.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "tests/sandbox.h"
 
 extern char** environ;
 

@@ -7,10 +7,10 @@ namespace vorplex {
 
 FileStamp fileStamp(const std::string& path) {
   FileStamp stamp;
-  const HANDLE file = CreateFileW(
-      vp::widen(path).c_str(), 0,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileW(vp::widen(path).c_str(), 0,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return stamp;
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileInformationByHandle(file, &info) &&
@@ -22,8 +22,9 @@ FileStamp fileStamp(const std::string& path) {
     stamp.device = info.dwVolumeSerialNumber;
     stamp.file = join(info.nFileIndexHigh, info.nFileIndexLow);
     stamp.size = join(info.nFileSizeHigh, info.nFileSizeLow);
-    stamp.modified = static_cast<int64_t>(join(
-        info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+    stamp.modified =
+        static_cast<int64_t>(join(info.ftLastWriteTime.dwHighDateTime,
+                                  info.ftLastWriteTime.dwLowDateTime));
   }
   CloseHandle(file);
   return stamp;

@@ -105,11 +105,11 @@ void readUntilExit(int fd, pid_t pid, std::string* text) {
       break;
     if (readAvailable(fd, text)) break;
     siginfo_t info{};
-    const bool exited =
-        ended >= 0 ? watch[1].revents != 0
-                   : ::waitid(P_PID, static_cast<id_t>(pid), &info,
-                              WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                         info.si_pid == pid;
+    const bool exited = ended >= 0
+                            ? watch[1].revents != 0
+                            : ::waitid(P_PID, static_cast<id_t>(pid), &info,
+                                       WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                                  info.si_pid == pid;
     if (exited) {
       readAvailable(fd, text);
       break;
@@ -162,8 +162,8 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
   int report[2] = {-1, -1};  // the reason, when exec fails
   const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   const auto closeAll = [&] {
-    for (const int fd : {errorPipe[0], errorPipe[1], report[0], report[1],
-                         devNull})
+    for (const int fd :
+         {errorPipe[0], errorPipe[1], report[0], report[1], devNull})
       if (fd >= 0) ::close(fd);
   };
   if (devNull < 0 ||

@@ -288,10 +288,10 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
                             sizeof limits);
   }
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(
-      application.c_str(), line.data(), nullptr, nullptr, TRUE,
-      flags | CREATE_SUSPENDED, nullptr, nullptr, &startup.StartupInfo,
-      &process);
+  const bool started =
+      CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
+                     flags | CREATE_SUSPENDED, nullptr, nullptr,
+                     &startup.StartupInfo, &process);
   const DWORD startError = GetLastError();
   if (startup.lpAttributeList) DeleteProcThreadAttributeList(list);
   if (errorWrite != INVALID_HANDLE_VALUE) CloseHandle(errorWrite);
