@@ -41,8 +41,8 @@ class LineReader {
   vp::InputFile file_;
   static constexpr size_t kBufferSize = 1024 * 1024 + kMaxLine;
   std::unique_ptr<char[]> buffer_;  // uncleared: only read bytes are used
-  size_t begin_ = 0;                // first unread byte
-  size_t end_ = 0;                  // one past the last byte read
+  size_t begin_ = 0;  // first unread byte
+  size_t end_ = 0;    // one past the last byte read
   bool atEnd_ = false;
   std::string readError_;  // set when a read failed; reported after the
                            // bytes read before it

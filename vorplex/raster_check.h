@@ -24,8 +24,8 @@ namespace vorplex {
 // bits of a file that was there (0666 as narrowed by the umask for a new
 // one), or written in place when the JPG has other hard links. When that
 // fails, the file under `jpgName` stays as it was.
-bool checkRasterOutput(const std::string& imageName, const std::string& jpgName,
-                       std::string* err);
+bool checkRasterOutput(const std::string& imageName,
+                       const std::string& jpgName, std::string* err);
 
 // Decodes the PNG image `png` and encodes it as a baseline JPEG of the same
 // size at quality 90 into `*jpeg`, transparent parts composed onto white.
