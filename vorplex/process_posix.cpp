@@ -63,8 +63,9 @@ constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
     ::_exit(127);
   // Descriptors opened without close-on-exec (by a library, say) are not
   // the converter's business either.
-  if (::close_range(3, static_cast<unsigned>(report) - 1, 0) != 0 ||
-      ::close_range(static_cast<unsigned>(report) + 1, ~0u, 0) != 0)
+  const unsigned kept = static_cast<unsigned>(report);
+  if ((kept > 3 && ::close_range(3, kept - 1, 0) != 0) ||
+      ::close_range(kept + 1, ~0u, 0) != 0)
     for (int fd = 3; fd < 1024; ++fd)
       if (fd != report) ::close(fd);
   ::sigprocmask(SIG_SETMASK, &mask, nullptr);
