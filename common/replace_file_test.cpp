@@ -49,7 +49,9 @@ TEST_F(ReplaceFileTest, WritesAFileWithOtherLinksInPlace) {
   fs::create_hard_link("pic.vorplex", "backup/pic.vorplex");
   ASSERT_TRUE(writeFileAtomically("pic.vorplex", "new", 0644, &err)) << err;
   EXPECT_EQ("new", slurp("backup/pic.vorplex"));
+#ifndef _WIN32  // the mingw library counts one link whatever there are
   EXPECT_EQ(2u, fs::hard_link_count("pic.vorplex"));
+#endif
 
   put("scratch.jpg", "jpeg");
   put("plan.jpg", "old");
