@@ -1,5 +1,6 @@
 #include "common/console.h"
 
+#include <csignal>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -14,6 +15,11 @@ void initConsole() {
   // Text mode would turn each line feed into CR LF.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+#endif
+#ifdef SIGPIPE
+  // A reader that went away (`vorplex ... | head -1`) makes the progress
+  // lines fail, not the run: it finishes its files and its status.
+  std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

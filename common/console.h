@@ -10,7 +10,8 @@
 namespace vp {
 
 // Puts both streams in the state the programs need (binary mode where the
-// platform would translate line ends). Called first thing in main.
+// platform would translate line ends; a closed pipe a failed write, never
+// SIGPIPE). Called first thing in main.
 void initConsole();
 
 // Writes `text` to standard output, unchanged.

@@ -1,5 +1,3 @@
-#include "common/files.h"
-
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -7,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/input_file.h"
+#include "common/output_file.h"
+#include "common/replace_file.h"
 #include "tests/temp_dir.h"
 
 #ifdef _WIN32

@@ -1,12 +1,10 @@
 #include "common/log.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "common/console.h"
-#include "common/files.h"
+#include "common/partial_files.h"
 
 namespace vp {
 
@@ -38,20 +36,6 @@ void quit(std::string_view line) {
   printOut("\n");
   flushOut();
   std::_Exit(1);
-}
-
-std::string systemError(std::string_view operation, std::string_view path) {
-  return systemError(operation, path, errno);
-}
-
-std::string systemError(std::string_view operation, std::string_view path,
-                        int errorNumber) {
-  std::string text(operation);
-  text.push_back(' ');
-  text.append(path);
-  text.append(": ");
-  text.append(std::strerror(errorNumber));
-  return text;
 }
 
 }  // namespace vp

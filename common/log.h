@@ -13,7 +13,7 @@ namespace vp {
 // already ends with a line feed gets no second one.
 std::string logLine(std::string_view message, std::time_t now);
 
-// Removes the partial files (files.h), flushes standard output, writes
+// Removes the partial files (partial_files.h), flushes standard output, writes
 // logLine(message) for the present time to standard error and ends the
 // process with status 1 at once.
 [[noreturn]] void fatal(std::string_view message);
@@ -21,16 +21,6 @@ std::string logLine(std::string_view message, std::time_t now);
 // Writes `line` and a line feed to standard output, flushes it and ends
 // the process with status 1 (the usage line, the missing converter).
 [[noreturn]] void quit(std::string_view line);
-
-// The platform's error text for the last failed call on `path`:
-//   systemError("open", "plan.vorplex") is
-//   "open plan.vorplex: No such file or directory"
-// Reads errno, so call it right after the failure.
-std::string systemError(std::string_view operation, std::string_view path);
-
-// The same with an explicit errno value.
-std::string systemError(std::string_view operation, std::string_view path,
-                        int errorNumber);
 
 }  // namespace vp
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <regex>
 
@@ -26,11 +25,6 @@ TEST(LogLine, StampsLocalTimeAndEndsWithOneLineFeed) {
   EXPECT_TRUE(
       std::regex_match(logLine("x", std::time(nullptr)),
                        std::regex(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d x\n)")));
-}
-
-TEST(SystemError, NamesOperationAndPathBeforeTheReason) {
-  EXPECT_EQ("open plan.vorplex: No such file or directory",
-            systemError("open", "plan.vorplex", ENOENT));
 }
 
 }  // namespace

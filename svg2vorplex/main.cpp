@@ -2,16 +2,19 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/files.h"
+#include "common/input_file.h"
+#include "common/interrupt.h"
 #include "common/limits.h"
 #include "common/log.h"
 #include "common/options.h"
 #include "common/output_name.h"
+#include "common/replace_file.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 
 int main(int argc, char** argv) {
   vp::initConsole();
+  vp::handleInterrupts();
   vp::handleSystemLimits(
       "Out of memory: the system refused to give the run more memory");
   std::string fileFlag;

@@ -5,11 +5,14 @@
 // streams; exits with FAKE_STATUS (0 when unset).
 //   FAKE_IMAGE=png   a PNG instead of a JPEG, as rsvg-convert does
 //   FAKE_IMAGE=none  no image at all
+//   FAKE_SLEEP_MS=n  waits n milliseconds before it writes the image
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "tests/image_probe.h"
 
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
 
   std::cout << name << ": converting, says the fake\n";
   std::cerr << name << ": a warning from the fake\n";
+
+  if (const char* sleep = std::getenv("FAKE_SLEEP_MS"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(sleep)));
 
   const char* image = std::getenv("FAKE_IMAGE");
   const std::string kind = image ? image : "jpeg";

@@ -58,11 +58,35 @@ class Sandbox {
   RunResult run(const std::string& program,
                 const std::vector<std::string>& args) const;
 
+  // How start() runs a program, beyond what run() does; POSIX only.
+  struct Launch {
+    bool closedStdout = false;  // standard output a pipe nobody reads
+    int uid = -1, gid = -1;     // the user and group to run as, when set
+  };
+  // Starts `program` as run() does, without waiting: its process id, for
+  // signals (TerminateProcess on Windows) and for finish().
+  int start(const std::string& program, const std::vector<std::string>& args,
+            const Launch& launch) const;
+  // Waits for the process start() gave and collects its result.
+  RunResult finish(int pid) const;
+  // What the run has printed on standard output so far.
+  std::string outputSoFar() const;
+#ifndef _WIN32
+  // Lets the user `uid` (and group `gid`) write the run directory.
+  void handOver(int uid, int gid) const;
+  // The processes whose current directory is the run directory, this one
+  // aside: a converter that outlived its renderer.
+  std::vector<int> processesInside() const;
+#endif
+
  private:
   std::string root_, work_, bin_, tmp_, path_;
   std::vector<std::pair<std::string, std::string>> env_;
   std::vector<std::string> unset_;
   int umask_ = 022;
+#ifdef _WIN32
+  mutable std::vector<std::pair<int, void*>> started_;  // id, process handle
+#endif
 };
 
 // A path of the build tree as the test process opens it: unchanged on

@@ -1,15 +1,17 @@
-#include "tests/sandbox.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "tests/sandbox.h"
 
 extern char** environ;
 
@@ -98,6 +100,12 @@ void Sandbox::setEnv(std::string name, std::string value) {
 
 RunResult Sandbox::run(const std::string& program,
                        const std::vector<std::string>& args) const {
+  return finish(start(program, args, Launch{}));
+}
+
+int Sandbox::start(const std::string& program,
+                   const std::vector<std::string>& args,
+                   const Launch& launch) const {
   const std::string outPath = root_ + "/stdout";
   const std::string errPath = root_ + "/stderr";
   std::vector<std::string> envStrings;
@@ -119,26 +127,83 @@ RunResult Sandbox::run(const std::string& program,
   std::vector<char*> argv;
   for (auto& s : argStrings) argv.push_back(s.data());
   argv.push_back(nullptr);
+  // A pipe whose reading end is closed before the program writes.
+  int pipeEnds[2] = {-1, -1};
+  if (launch.closedStdout && ::pipe(pipeEnds) != 0)
+    throw std::runtime_error("pipe failed");
 
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out =
+        launch.closedStdout
+            ? pipeEnds[1]
+            : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 ||
         ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(work_.c_str()) != 0)
       ::_exit(125);
+    if (launch.closedStdout) ::close(pipeEnds[0]), ::close(pipeEnds[1]);
+    if ((launch.gid >= 0 && ::setgid(static_cast<gid_t>(launch.gid)) != 0) ||
+        (launch.uid >= 0 && ::setuid(static_cast<uid_t>(launch.uid)) != 0))
+      ::_exit(125);
     ::umask(static_cast<mode_t>(umask_));
+    // The test's own signal settings are not the program's.
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+      std::signal(s, SIG_DFL);
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
+  if (launch.closedStdout) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    std::ofstream(outPath, std::ios::trunc);
+  }
+  return pid;
+}
+
+RunResult Sandbox::finish(int pid) const {
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   RunResult run;
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = slurp(outPath);
-  run.err = slurp(errPath);
+  run.out = slurp(root_ + "/stdout");
+  run.err = slurp(root_ + "/stderr");
   return run;
+}
+
+std::string Sandbox::outputSoFar() const { return slurp(root_ + "/stdout"); }
+
+void Sandbox::handOver(int uid, int gid) const {
+  for (const std::string& dir : {root_, work_, bin_})
+    if (::chown(dir.c_str(), static_cast<uid_t>(uid),
+                static_cast<gid_t>(gid)) != 0)
+      throw std::runtime_error("chown failed: " + dir);
+}
+
+std::vector<int> Sandbox::processesInside() const {
+  std::vector<int> found;
+  std::error_code ec;
+  const fs::path here = fs::canonical(work_, ec);
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code linkError;
+    const fs::path cwd = fs::read_symlink(entry.path() / "cwd", linkError);
+    if (linkError || cwd != here) continue;
+    const int pid = std::stoi(name);
+    // A zombie has ended already; only its parent's wait is missing.
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t paren = line.rfind(')');
+    if (paren != std::string::npos && paren + 2 < line.size() &&
+        line[paren + 2] == 'Z')
+      continue;
+    if (pid != ::getpid()) found.push_back(pid);
+  }
+  return found;
 }
 
 }  // namespace vptest

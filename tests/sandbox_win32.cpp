@@ -117,6 +117,13 @@ void Sandbox::setEnv(std::string name, std::string value) {
 
 RunResult Sandbox::run(const std::string& program,
                        const std::vector<std::string>& args) const {
+  return finish(start(program, args, Launch{}));
+}
+
+std::string Sandbox::outputSoFar() const { return slurp(root_ + "\\stdout"); }
+
+int Sandbox::start(const std::string& program,
+                   const std::vector<std::string>& args, const Launch&) const {
   const std::string outPath = root_ + "\\stdout";
   const std::string errPath = root_ + "\\stderr";
 
@@ -171,10 +178,25 @@ RunResult Sandbox::run(const std::string& program,
     throw std::runtime_error("cannot start " + program + ": " +
                              vp::windowsErrorText(startError, program));
   CloseHandle(process.hThread);
-  WaitForSingleObject(process.hProcess, INFINITE);
+  started_.emplace_back(static_cast<int>(process.dwProcessId),
+                        process.hProcess);
+  return static_cast<int>(process.dwProcessId);
+}
+
+RunResult Sandbox::finish(int pid) const {
+  const auto found =
+      std::find_if(started_.begin(), started_.end(),
+                   [&](const auto& entry) { return entry.first == pid; });
+  if (found == started_.end())
+    throw std::runtime_error("no such process " + std::to_string(pid));
+  const HANDLE process = found->second;
+  started_.erase(found);
+  WaitForSingleObject(process, INFINITE);
   DWORD status = 0;
-  GetExitCodeProcess(process.hProcess, &status);
-  CloseHandle(process.hProcess);
+  GetExitCodeProcess(process, &status);
+  CloseHandle(process);
+  const std::string outPath = root_ + "\\stdout";
+  const std::string errPath = root_ + "\\stderr";
   RunResult run;
   run.status = static_cast<int>(status);
   run.out = slurp(outPath);

@@ -2,10 +2,13 @@
 // with PATHEXT, the current directory and drive-relative PATH entries, exit
 // codes too large for POSIX, backslash paths and UTF-8 arguments.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/sandbox.h"
@@ -300,6 +303,29 @@ TEST(WindowsPaths, PathsOverTwoHundredSixtyCharactersWork) {
   EXPECT_EQ(0, back.status) << back.err;
   EXPECT_EQ("Generated " + base + ".vorplex successfully\n", back.out);
   EXPECT_EQ("VPFILE VERSION 2\n", box.read(base + ".vorplex").substr(0, 17));
+}
+
+// A renderer that is killed while its converter runs takes the converter
+// with it (the job object), so nothing writes the JPG afterwards.
+TEST(WindowsConverter, EndsWithAKilledRenderer) {
+  Sandbox box;
+  box.installProgram(kFake, "rsvg-convert");
+  box.setEnv("FAKE_SLEEP_MS", "3000");
+  box.write("plan.vorplex", kDrawing);
+  const int pid = box.start(kExe, {"--file", "plan.vorplex"}, {});
+  // The converter has started once it has written its arguments.
+  for (int tick = 0; tick < 1000 && !box.exists("rsvg-convert.args"); ++tick)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(box.exists("rsvg-convert.args"));
+  const HANDLE renderer =
+      OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+  ASSERT_NE(nullptr, renderer);
+  TerminateProcess(renderer, 9);
+  CloseHandle(renderer);
+  EXPECT_EQ(9, box.finish(pid).status);
+  // Past the converter's own time: had it lived on, the JPG would be there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+  EXPECT_FALSE(box.exists("plan.jpg"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/files.h"
+#include "common/output_file.h"
 #include "vorplex/geometry.h"
 
 namespace vorplex {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/files.h"
+#include "common/input_file.h"
 
 namespace vorplex {
 

@@ -2,11 +2,12 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/files.h"
+#include "common/interrupt.h"
 #include "common/limits.h"
 #include "common/log.h"
 #include "common/options.h"
 #include "common/output_name.h"
+#include "common/replace_file.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/process.h"
 #include "vorplex/raster_check.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
   vp::initConsole();
+  vp::handleInterrupts();
   vp::handleSystemLimits(
       "Out of memory: the system refused to give the run more memory");
   std::string filepathFlag;
@@ -68,11 +70,12 @@ int main(int argc, char** argv) {
     const std::string name = vorplex::converterName(converter);
     // With --verbose the converter's own complaint follows the message.
     std::string converterErrors;
+    vorplex::ConverterFiles files;
     const auto conversionFailed = [&](const std::string& why) {
+      files.keepImage();  // the JPG stays as the converter left it
       vp::fatal("JPG conversion failed with error: " + why + "\n" +
                 vorplex::converterReport(name, converterErrors));
     };
-    vorplex::ConverterFiles files;
     if (!files.prepare(converter, names.svgName, names.jpgName, &err))
       conversionFailed(err);
     // Flush first: what the run printed so far reaches the user before a
@@ -80,8 +83,10 @@ int main(int argc, char** argv) {
     vp::flushOut();
     if (!vorplex::runProgram(name, files.arguments(),
                              verbose ? &converterErrors : nullptr, &err) ||
+        !files.checkWritten(&err) ||
         !vorplex::checkRasterOutput(files.imageName(), names.jpgName, &err))
       conversionFailed(err);
+    files.keepImage();
     vp::printOut("Generated " + names.jpgName + " successfully.\n");
   }
   if (nosvg) {

@@ -36,10 +36,14 @@ bool findProgram(const std::string& name, std::string* path, std::string* err);
 // Standard input and output of the child are the null device, and so is its
 // standard error unless `errorOutput` is given: then the child writes it
 // into a pipe of its own, read into `*errorOutput` (its first
-// kMaxErrorOutput bytes) while the child runs; the renderer's own streams
-// are never the child's. The child inherits the environment and the
-// current directory, and signals the renderer ignores are at their
-// defaults again. Waits for the child to end, without a time limit.
+// kMaxErrorOutput bytes) until the child has ended and the pipe holds
+// nothing more, so that a helper the child leaves running with the pipe
+// open does not hold the run up; the renderer's own streams are never the
+// child's. The child inherits the environment and the current directory,
+// and signals the renderer handles or ignores for its own sake are at their
+// defaults again. It is the running child of interrupt.h while it runs, and
+// it dies with the renderer, even a killed one (Linux: PR_SET_PDEATHSIG;
+// Windows: a job object). Waits for the child to end, without a time limit.
 //
 // True when the child ended with status 0. Otherwise false with `*err`:
 //   a lookup that fails now: findProgram's text

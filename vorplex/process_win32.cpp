@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <string_view>
 
+#include "common/interrupt.h"
 #include "common/win32.h"
 #include "vorplex/process.h"
 
@@ -275,32 +276,67 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
       flags |= EXTENDED_STARTUPINFO_PRESENT;
     }
   }
+  // The converter runs in a job that ends it when this process ends, even
+  // one that is killed; processes it starts itself break away.
+  const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job != nullptr) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
+        JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                            sizeof limits);
+  }
   PROCESS_INFORMATION process{};
   const bool started =
       CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                     flags, nullptr, nullptr, &startup.StartupInfo, &process);
+                     flags | CREATE_SUSPENDED, nullptr, nullptr,
+                     &startup.StartupInfo, &process);
   const DWORD startError = GetLastError();
   if (startup.lpAttributeList) DeleteProcThreadAttributeList(list);
   if (errorWrite != INVALID_HANDLE_VALUE) CloseHandle(errorWrite);
+  if (started) {
+    if (job != nullptr && AssignProcessToJobObject(job, process.hProcess))
+      vp::noteRunningChild(reinterpret_cast<intptr_t>(job));
+    ResumeThread(process.hThread);
+  }
   if (errorRead != INVALID_HANDLE_VALUE) {
-    // Read to the end, keeping the first kMaxErrorOutput bytes, so that the
-    // child never blocks on a full pipe.
-    char piece[4096];
-    DWORD n = 0;
-    while (started && ReadFile(errorRead, piece, sizeof piece, &n, nullptr) &&
-           n > 0) {
-      const size_t room =
-          kMaxErrorOutput - std::min(kMaxErrorOutput, errorOutput->size());
-      errorOutput->append(piece, std::min<size_t>(room, n));
+    // Read until the child has ended and the pipe holds nothing more, or
+    // to its end, keeping the first kMaxErrorOutput bytes, so that the
+    // child never blocks on a full pipe and a helper it left running with
+    // the pipe open does not hold the run up.
+    const auto readAvailable = [&] {
+      for (;;) {
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(errorRead, nullptr, 0, nullptr, &waiting, nullptr))
+          return true;  // every writer has closed it
+        if (waiting == 0) return false;
+        char piece[4096];
+        DWORD n = 0;
+        if (!ReadFile(errorRead, piece, sizeof piece, &n, nullptr) || n == 0)
+          return true;
+        const size_t room =
+            kMaxErrorOutput - std::min(kMaxErrorOutput, errorOutput->size());
+        errorOutput->append(piece, std::min<size_t>(room, n));
+      }
+    };
+    while (started && !readAvailable()) {
+      if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
+        readAvailable();
+        break;
+      }
     }
     CloseHandle(errorRead);
   }
   if (!started) {
+    if (job != nullptr) CloseHandle(job);
     *err = "start " + path + ": " + vp::windowsErrorText(startError, path);
     return false;
   }
   CloseHandle(process.hThread);
   WaitForSingleObject(process.hProcess, INFINITE);
+  vp::forgetRunningChild();
+  if (job != nullptr) CloseHandle(job);
   DWORD status = 0;
   const bool known = GetExitCodeProcess(process.hProcess, &status);
   const DWORD waitError = GetLastError();

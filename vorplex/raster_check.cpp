@@ -7,7 +7,8 @@
 #include <memory>
 #include <new>
 
-#include "common/files.h"
+#include "common/input_file.h"
+#include "common/replace_file.h"
 #include "vorplex/image_codecs.h"
 
 namespace vorplex {
@@ -167,7 +168,7 @@ bool checkRasterOutput(const std::string& imageName, const std::string& jpgName,
   if (data.empty()) return *err = jpgName + " is empty", false;
   if (startsWith(data, kJpegMagic, sizeof kJpegMagic)) {
     if (imageName == jpgName) return true;
-    return vp::writeFileAtomically(jpgName, data, 0666, err);
+    return vp::moveFileOver(imageName, jpgName, 0666, err);
   }
   if (!startsWith(data, kPngMagic, sizeof kPngMagic)) {
     *err = jpgName + " holds neither JPEG nor PNG data (it starts " +

@@ -13,15 +13,17 @@ namespace vorplex {
 // success, and leaves a JPEG under `jpgName` (the same file, or the
 // converter's scratch file: ConverterFiles).
 //   JPEG data (starting FF D8 FF): left untouched when `imageName` is
-//     `jpgName`, else written to `jpgName`; true.
+//     `jpgName`, else put under `jpgName` (moveFileOver: renamed, so no
+//     second copy is made on the same file system); true.
 //   PNG data: pngToJpeg's result written to `jpgName`; true.
 //   Anything else: false, with `*err` saying what was found:
 //     "open plan.jpg: No such file or directory", "plan.jpg is empty",
 //     "plan.jpg holds neither JPEG nor PNG data (it starts 47 49 46 38)".
 // Writing goes through writeFileAtomically: a temporary file renamed over
-// the JPG, or over the file it links to, keeping the permission bits of a
-// file that was there (0666 as narrowed by the umask for a new one). When
-// that fails, the file under `jpgName` stays as it was.
+// the JPG, or over the file it links to, keeping the owner and permission
+// bits of a file that was there (0666 as narrowed by the umask for a new
+// one), or written in place when the JPG has other hard links. When that
+// fails, the file under `jpgName` stays as it was.
 bool checkRasterOutput(const std::string& imageName,
                        const std::string& jpgName, std::string* err);
 

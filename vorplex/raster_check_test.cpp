@@ -142,7 +142,8 @@ TEST_F(RasterCheckTest, ReplacesPngDataWithAJpeg) {
 }
 
 // A converter that wrote into a scratch file: the image ends up under the
-// JPG's name, JPEG data byte for byte, PNG data re-encoded.
+// JPG's name, JPEG data byte for byte (the scratch file renamed, so no
+// second copy needs room on disk), PNG data re-encoded.
 TEST_F(RasterCheckTest, PutsAScratchFilesImageUnderTheJpgName) {
   const std::string jpeg = "\xFF\xD8\xFF\xE0 whatever follows";
   for (const std::string& data : {jpeg, threeBlockPng()}) {
@@ -156,8 +157,12 @@ TEST_F(RasterCheckTest, PutsAScratchFilesImageUnderTheJpgName) {
       vptest::JpegImage image;
       EXPECT_TRUE(vptest::decodeJpeg(written, &image, &err)) << err;
     }
-    // The scratch file is the converter run's to remove.
-    EXPECT_EQ(data, slurp("vorplex-1-0.jpg"));
+    if (data == jpeg) {
+      EXPECT_EQ(std::vector<std::string>{"a[1].jpg"}, listing());
+    } else {
+      // The scratch file is the converter run's to remove.
+      EXPECT_EQ(data, slurp("vorplex-1-0.jpg"));
+    }
     fs::remove("a[1].jpg");
   }
 }

@@ -1,7 +1,9 @@
 #include "vorplex/raster_export.h"
 
-#include "common/files.h"
+#include "common/partial_files.h"
+#include "common/replace_file.h"
 #include "vorplex/process.h"
+#include "vorplex/scratch_files.h"
 
 namespace vorplex {
 namespace {
@@ -44,8 +46,9 @@ std::string converterName(Converter converter) {
 
 bool isPlainName(std::string_view name) {
   for (size_t i = 0; i < name.size(); ++i)
-    if (!isPlainNameCharacter(name[i], i == 0)) return false;
-  return !name.empty();
+    if (name[i] != '.' && !isPlainNameCharacter(name[i], i == 0)) return false;
+  // ".svg" is all extension: its base name is empty.
+  return !name.empty() && (name[0] != '.' || name.find('.', 1) != name.npos);
 }
 
 std::string fileArgument(std::string_view name) {
@@ -54,6 +57,7 @@ std::string fileArgument(std::string_view name) {
 }
 
 ConverterFiles::~ConverterFiles() {
+  keepImage();
   std::string ignored;
   for (const std::string& name : scratch_) {
     vp::removeFile(name, &ignored);
@@ -61,22 +65,45 @@ ConverterFiles::~ConverterFiles() {
   }
 }
 
+bool ConverterFiles::checkWritten(std::string* err) const {
+  if (imageName_ != jpgName_ || !before_.exists ||
+      !(fileStamp(jpgName_) == before_))
+    return true;
+  *err = jpgName_ + " was not written";
+  return false;
+}
+
+void ConverterFiles::keepImage() {
+  if (notedImage_) vp::forgetPartialFile(jpgName_);
+  notedImage_ = false;
+}
+
 bool ConverterFiles::prepare(Converter converter, const std::string& svgName,
                              const std::string& jpgName, std::string* err) {
+  jpgName_ = jpgName;
+  // The converter writes a JPG of its own: one that is new belongs to this
+  // run until the conversion is over.
+  const auto watchImage = [&] {
+    before_ = fileStamp(jpgName);
+    if (!before_.exists) vp::notePartialFile(jpgName), notedImage_ = true;
+  };
   if (converter == Converter::kRsvgConvert) {
     imageName_ = jpgName;
+    watchImage();
     arguments_ = {"-o", fileArgument(jpgName), fileArgument(svgName)};
     return true;
   }
   std::string input = svgName;
   if (!isPlainName(svgName)) {
-    if (!vp::linkScratchFile(svgName, ".svg", &input, err)) return false;
+    if (!linkScratchFile(svgName, ".svg", &input, err)) return false;
     scratch_.push_back(input);
   }
   imageName_ = jpgName;
   if (!isPlainName(jpgName)) {
-    if (!vp::createScratchFile(".jpg", &imageName_, err)) return false;
+    if (!createScratchFile(".jpg", &imageName_, err)) return false;
     scratch_.push_back(imageName_);
+  } else {
+    watchImage();
   }
   arguments_ = {input, imageName_};
   return true;

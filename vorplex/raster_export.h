@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vorplex/file_stamp.h"
+
 namespace vorplex {
 
 // True when the program lookup (findProgram) finds `name`, false on any
@@ -34,7 +36,9 @@ Converter chooseConverter(
 std::string converterName(Converter converter);
 
 // True for a name that every converter takes literally: ASCII letters,
-// digits and blanks, with . _ - ( ) anywhere but first; never empty.
+// digits and blanks, with _ - ( ) anywhere but first, and dots anywhere
+// (a hidden name such as ".x.svg" means nothing special to a converter);
+// never empty, and never only an extension (".svg", the empty base name).
 bool isPlainName(std::string_view name);
 
 // `name`, a file in the current directory, written so that rsvg-convert
@@ -52,6 +56,8 @@ std::string fileArgument(std::string_view name);
 // image to a new file, both named like "vorplex-4711-0.svg" in the current
 // directory, and checkRasterOutput later puts the image under the JPG's
 // name. Scratch files are removed when the object goes, and by a fatal end.
+// A JPG that the converter itself creates is noted as a partial file until
+// keepImage(), so that an interrupted conversion leaves none behind.
 class ConverterFiles {
  public:
   ConverterFiles() = default;
@@ -71,10 +77,22 @@ class ConverterFiles {
   // The file the converter writes its image into: the JPG, or a scratch file.
   const std::string& imageName() const { return imageName_; }
 
+  // After the converter reported success: false with "plan.jpg was not
+  // written" when it wrote straight into a JPG that was there before and
+  // left it as it was (the same file, size and times), a failed conversion.
+  bool checkWritten(std::string* err) const;
+
+  // The conversion is over, well or not: the JPG, whatever the converter
+  // left there, is no longer a partial file.
+  void keepImage();
+
  private:
   std::vector<std::string> arguments_;
   std::string imageName_;
+  std::string jpgName_;
   std::vector<std::string> scratch_;
+  FileStamp before_;         // the JPG as it was before the converter ran
+  bool notedImage_ = false;  // the JPG is new and noted as partial
 };
 
 // A converter's standard error for the log, each line with the program's

@@ -28,6 +28,8 @@ TEST(FileArgument, PrefixesEveryNameThatIsNotPlain) {
       {"-o.svg", "./-o.svg"},
       {"+x.svg", "./+x.svg"},
       {".svg", "./.svg"},
+      {".x.svg", ".x.svg"},
+      {"..svg", "..svg"},
       {"_a.svg", "./_a.svg"},
       {"(a).svg", "./(a).svg"},
       {"png:x.jpg", "./png:x.jpg"},
@@ -84,6 +86,9 @@ TEST_F(ConverterFilesTest, HandsPlainNamesOverAsTheyAre) {
       {Converter::kRsvgConvert, "-x", {"-o", "./-x.jpg", "./-x.svg"}},
       {Converter::kRsvgConvert, "a%d*", {"-o", "./a%d*.jpg", "./a%d*.svg"}},
       {Converter::kRsvgConvert, "", {"-o", "./.jpg", "./.svg"}},
+      // A hidden name means nothing special to either.
+      {Converter::kConvert, ".x", {".x.svg", ".x.jpg"}},
+      {Converter::kRsvgConvert, ".x", {"-o", ".x.jpg", ".x.svg"}},
   };
   for (const auto& c : cases) {
     const std::string base = c.base;

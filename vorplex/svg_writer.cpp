@@ -3,7 +3,8 @@
 #include <charconv>
 
 #include "common/decimal.h"
-#include "common/files.h"
+#include "common/output_file.h"
+#include "common/replace_file.h"
 #include "common/utf8.h"
 #include "vorplex/elements.h"
 #include "vorplex/outline.h"

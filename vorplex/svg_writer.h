@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/files.h"
+#include "common/output_file.h"
 #include "vorplex/drawing.h"
 
 namespace vorplex {

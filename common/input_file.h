@@ -1,0 +1,59 @@
+// Reading files, in pieces or whole, each failure reported as `false` plus
+// the platform's text ("open plan.vorplex: No such file or directory").
+// The platform parts live in input_file_posix.cpp and input_file_win32.cpp.
+#ifndef VORPLEX_COMMON_INPUT_FILE_H_
+#define VORPLEX_COMMON_INPUT_FILE_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+// A whole file's bytes, held without being copied or cleared first.
+struct FileBytes {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+// A file opened for reading, read in pieces. On Windows only a disk file
+// opens: a device name ("aux.vorplex", "COM1.vorplex") is refused rather
+// than read from, which could wait for ever.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Fails with "open <path>: <reason>".
+  bool open(const std::string& path, std::string* err);
+  // Reads up to `size` bytes into `data`: how many were read, 0 at the end
+  // of the file, or -1 with "read <path>: <reason>".
+  long long read(char* data, size_t size, std::string* err);
+  // The file's size when it is a regular file, else 0.
+  unsigned long long sizeHint() const;
+
+ private:
+  std::string path_;
+  intptr_t handle_ = -1;  // a descriptor, or a Windows HANDLE
+};
+
+// Reads the whole file at `path` into `*data`.
+bool readWholeFile(const std::string& path, FileBytes* data, std::string* err);
+
+// Reads the whole file at `path` into storage of the caller's, so that the
+// bytes need no copy afterwards; `*size` is how many were read. room(n)
+// gives n writable bytes holding the bytes read so far; it is called once
+// with the file's size plus one for a regular file, and again with a
+// larger capacity each time the file turns out longer.
+bool readWholeFile(const std::string& path,
+                   const std::function<char*(size_t capacity)>& room,
+                   size_t* size, std::string* err);
+
+}  // namespace vp
+
+#endif  // VORPLEX_COMMON_INPUT_FILE_H_

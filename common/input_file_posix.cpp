@@ -1,0 +1,44 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/input_file.h"
+#include "common/system_error.h"
+
+namespace vp {
+
+InputFile::~InputFile() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool InputFile::open(const std::string& path, std::string* err) {
+  path_ = path;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return *err = systemError("open", path), false;
+  handle_ = fd;
+  return true;
+}
+
+long long InputFile::read(char* data, size_t size, std::string* err) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(handle_), data,
+                             std::min<size_t>(size, 1u << 30));
+    if (n >= 0) return n;
+    if (errno == EINTR) continue;
+    *err = systemError("read", path_);
+    return -1;
+  }
+}
+
+unsigned long long InputFile::sizeHint() const {
+  struct stat info {};
+  if (::fstat(static_cast<int>(handle_), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_size > 0)
+    return static_cast<unsigned long long>(info.st_size);
+  return 0;
+}
+
+}  // namespace vp
