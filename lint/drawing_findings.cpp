@@ -340,7 +340,9 @@ void DrawingFindings::settingIgnored(Setting which, std::string_view text) {
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
           std::string(settingName(which)) + " stays " +
           str(settings_[static_cast<int>(which)]),
-      why == NotANumber::kUnit ? "unit-suffix" : "setting-value");
+      why == NotANumber::kUnit || why == NotANumber::kPercent
+          ? "unit-suffix"
+          : "setting-value");
 }
 
 void DrawingFindings::caption(bool top, std::string_view text, bool quoted) {
