@@ -10,7 +10,9 @@
 //    where the fill state changes;
 //  - a drawing that the renderer reads without failing, holding what the
 //    importer wrote: canvas, captions, shape and segment counts, fill mode;
-//  - for that drawing, the SVG that checkRendering demands.
+//  - for that drawing, the SVG that checkRendering demands;
+//  - the checker's agreement: the very canvas, captions, shapes (with
+//    their fill) and segments that the importer wrote.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +23,10 @@
 #include <tuple>
 #include <vector>
 
+#include "fuzz/picture_check.h"
 #include "fuzz/pull_tokens.h"
 #include "fuzz/svg_check.h"
+#include "lint/checker.h"
 #include "svg2vorplex/import_log.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
@@ -229,6 +233,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fail("the one-pass import failed: " + err);
   if (imported != text)
     fail("the one-pass import differs:\n" + imported + "\n---\n" + text);
+
+  vplint::Picture picture;
+  vplint::checkSvg(input, &picture);
+  vpfuzz::checkPicture(picture, vpfuzz::pictureOfImport(text), input);
 
   vorplex::LineReader lines;
   lines.openMemory(text);
