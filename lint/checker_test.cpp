@@ -111,6 +111,9 @@ TEST(CheckDrawing, TellsOfKeywordsAstray) {
       {"VPFILE VERSION 2\nvpcircle 1,2,3\n",
        "`vpcircle`: did you mean `VPCIRCLE`? The line is read as a segment "
        "line and passed over"},
+      {"VPFILE VERSION 2\n# the roof\n",
+       "drawings have no comments: the line is read as a segment line and "
+       "passed over"},
       {"VPFILE VERSION 2\nVPEXIT now\n",
        "`VPEXIT` ends the drawing only alone on its line; this one is read as "
        "a segment line and passed over"},

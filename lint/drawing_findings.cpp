@@ -444,7 +444,14 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
           "shape-form");
       return;
     case Skip::kValueCount:
-      if (kind_ == LineKind::kSegment) {
+      if (kind_ == LineKind::kSegment &&
+          (text.substr(0, 1) == "#" || text.substr(0, 1) == ";" ||
+           text.substr(0, 2) == "//")) {
+        add(Severity::kWarning, text,
+            "drawings have no comments: the line is read as a segment line "
+            "and passed over",
+            "field-count");
+      } else if (kind_ == LineKind::kSegment) {
         add(Severity::kWarning, text,
             "a segment line takes 4 values x1,y1,x2,y2, not " +
                 str(static_cast<int64_t>(count)) + ": the line is passed over",
