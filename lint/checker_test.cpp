@@ -262,6 +262,15 @@ TEST(CheckSvg, SaysNothingOnTheRenderersOwnDocument) {
   EXPECT_TRUE(got.empty()) << shown(got);
 }
 
+// Columns are bytes, also behind a character of two.
+TEST(CheckSvg, CountsColumnsInBytes) {
+  const std::vector<Diagnostic> got =
+      checkSvg("<svg>\n<!--\xC3\xA9--><circle\n  r=\"x\"/></svg>");
+  const std::vector<Place> want = {{2, 10, "warning", "no-size"},
+                                   {3, 3, "warning", "read-as-zero"}};
+  EXPECT_EQ(want, places(got)) << shown(got);
+}
+
 TEST(CheckSvg, PlacesTheStopOfTheReader) {
   const struct {
     std::string text;
