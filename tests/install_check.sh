@@ -22,7 +22,7 @@ actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 for f in "$root$prefix"/bin/*; do
   [ -x "$f" ] || fail "$f is not executable"
 done
-for page in vorplex svg2vorplex; do
+for page in vorplex svg2vorplex vorplex-lint; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
@@ -63,5 +63,10 @@ for command in vorplex svg2vorplex vorplex-lint; do
     'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
   [ "$found" = "--h --help " ] || fail "fish does not load the installed completion of $command: $found"
 done
+
+out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.svg 2>&1) ||
+  fail "vorplex-lint on the example: status $?: $out"
+[ "$out" = "$source/examples/plan.vorplex: no findings"$'\n'"plan.svg: no findings" ] ||
+  fail "vorplex-lint printed: $out"
 
 echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"

@@ -45,7 +45,8 @@ for program in "$@"; do
     [ -f "$dir/$ref" ] || man -w "${ref##*.}" "${ref%.*}" >/dev/null 2>&1 ||
       fail "$page: SEE ALSO names ${ref%.*}(${ref##*.}), which man does not find"
   done
-  usage=$("$program" 2>/dev/null) && fail "$name without arguments: status 0"
+  # The usage line, on whichever stream the program prints it.
+  usage=$("$program" 2>&1) && fail "$name without arguments: status 0"
   grep -qxF ".B $usage" <<<"$text" || fail "$page: no usage line \"$usage\""
 done
 exit $status
