@@ -1,7 +1,5 @@
 #include "vorplex/svg_writer.h"
 
-#include <charconv>
-
 #include "common/decimal.h"
 #include "common/files.h"
 #include "common/utf8.h"
@@ -14,9 +12,9 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 void putNumber(vp::OutputFile& out, int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, static_cast<size_t>(result.ptr - digits));
+  char digits[vp::kMaxDecimal];
+  out.append(digits,
+             static_cast<size_t>(vp::formatDecimal(digits, value) - digits));
 }
 
 // The rule line under (or over) a caption, across the full width.
