@@ -220,22 +220,29 @@ void ColorGroups::build(uint64_t seed) {
       bytes.add(last);
     }
   });
-  // ...and the wide ones (of the segments kept in full) after them.
+  // ...and the wide ones (of the segments kept in full) after them. A
+  // probe that runs past its bound means that the colours were aimed at
+  // the seed: the next seed is one that nobody can know, as the first was;
+  // past the last, the colours are sorted.
   Block<Index> wideNumber = makeFilled<Index>(full.size());
-  {
-    WideColors<Index> table(full.size(), seed);
-    for (size_t w = 0; w < full.size(); ++w) {
+  for (size_t w = 0; w < full.size(); ++w)
+    if (!isWide(full[w])) bytes.add(ColoredLines::byteColor(full[w]));
+  bool numbered = false;
+  for (wideSeeds_ = 0; !numbered && wideSeeds_ < kWideColorSeeds;) {
+    WideColors<Index> table(full.size(),
+                            wideSeeds_ == 0 ? seed : mix(seed + wideSeeds_));
+    ++wideSeeds_;
+    wideColors_.clear();
+    numbered = true;
+    for (size_t w = 0; w < full.size() && numbered; ++w) {
       const ColoredLine& l = full[w];
-      if (!isWide(l)) {
-        bytes.add(ColoredLines::byteColor(l));
-      } else if (!sortedWide_ && !table.find(Rgb{l.R, l.G, l.B}, &wideColors_,
-                                             &wideNumber[w])) {
-        sortedWide_ = true;
-      }
+      numbered = !isWide(l) ||
+                 table.find(Rgb{l.R, l.G, l.B}, &wideColors_, &wideNumber[w]);
     }
   }
-  if (sortedWide_) {
-    // Sorted instead: numbered in colour order, which no drawing can slow.
+  if (!numbered) {
+    // Numbered in colour order instead, which no drawing can slow.
+    sortedWide_ = true;
     std::vector<std::tuple<int64_t, int64_t, int64_t, size_t>> order;
     for (size_t w = 0; w < full.size(); ++w)
       if (isWide(full[w]))

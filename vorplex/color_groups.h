@@ -5,7 +5,8 @@
 // (components in 0-255, nearly every drawing) are numbered through a
 // bitmap of all 2^24 of them, with no hash to aim at; wider colours go
 // through a hash with a seed of its own for every run and a bound on its
-// probes, and are sorted instead once a probe runs past that bound.
+// probes; a probe past that bound draws a new seed, and after a few the
+// wide colours are sorted instead.
 #ifndef VORPLEX_VORPLEX_COLOR_GROUPS_H_
 #define VORPLEX_VORPLEX_COLOR_GROUPS_H_
 
@@ -47,7 +48,7 @@ class ColorGroups {
  public:
   // Sorts `lines`, which must outlive this and stay unchanged. The seed
   // of the wide colours' hash is drawn afresh for every run; the second
-  // form fixes it, so that a test can aim at the hash.
+  // form fixes the first seed, so that a test can aim at the hash.
   explicit ColorGroups(const ColoredLines& lines);
   ColorGroups(const ColoredLines& lines, uint64_t seed);
 
@@ -87,8 +88,11 @@ class ColorGroups {
   Iterator end() const { return Iterator(this, count_); }
   size_t size() const { return count_; }
 
-  // True when the wide colours' hash gave up on a probe that ran past its
-  // bound, and they were sorted instead.
+  // How many seeds the wide colours' hash was tried with: 1 unless a
+  // probe ran past its bound (the colours aimed at the seed), and then
+  // another seed was drawn. When the last gave up too, the wide colours
+  // were sorted instead.
+  size_t wideColorSeeds() const { return wideSeeds_; }
   bool sortedWideColors() const { return sortedWide_; }
 
  private:
@@ -122,6 +126,7 @@ class ColorGroups {
   IndexArray colors_;  // each group's colour: three bytes, or
                        // kWideColor + its number in wideColors_
   std::vector<Rgb> wideColors_;
+  size_t wideSeeds_ = 0;
   bool sortedWide_ = false;
 };
 
@@ -142,11 +147,14 @@ inline Segment ColorGroups::Group::operator[](size_t i) const {
   unpackCorners(e.v, &s.start, &s.end);
   return s;
 }
-// How many slots the hash probes before it gives up and sorts.
-#ifdef VP_FUZZING  // small, so that fuzz inputs reach the sorting
+// How many slots the hash probes before it gives up on a seed, and how
+// many seeds it tries before the colours are sorted.
+#ifdef VP_FUZZING  // small, so that fuzz inputs reach every way
 constexpr size_t kWideColorProbes = 2;
+constexpr size_t kWideColorSeeds = 2;
 #else
 constexpr size_t kWideColorProbes = 64;
+constexpr size_t kWideColorSeeds = 3;
 #endif
 
 }  // namespace vorplex
