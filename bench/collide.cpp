@@ -3,7 +3,7 @@
 //   collide bytes <lines> <out>        colours of three bytes, in order
 //   collide bytes-aimed <lines> <out>  colours of three bytes aimed at the
 //                                      old colour table
-//   collide wide <lines> <out>         random 64-bit colours
+//   collide wide <lines> <out>         64-bit colours at random
 //   collide wide-aimed <lines> <out>   64-bit colours aimed at the old table
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +42,9 @@ int main(int argc, char** argv) {
   } else if (std::strcmp(kind, "bytes-aimed") == 0) {
     colors = vpbench::oldTableByteCollisions(lines);
   } else if (std::strcmp(kind, "wide") == 0) {
+    // Shaped like the aimed ones: only the last component differs.
     for (size_t i = 0; i < lines; ++i)
-      colors.push_back({static_cast<int64_t>(next()),
-                        static_cast<int64_t>(next()),
-                        static_cast<int64_t>(next() | 1u << 30)});
+      colors.push_back({1000, -5, static_cast<int64_t>(next())});
   } else if (std::strcmp(kind, "wide-aimed") == 0) {
     colors = vpbench::oldTableWideCollisions(lines);
   } else {

@@ -125,8 +125,7 @@ void GroupColors(benchmark::State& state) {
     case 2:
       for (size_t i = 0; i < count; ++i) {
         s = s * 6364136223846793005ull + 1442695040888963407ull;
-        colors.push_back(
-            {static_cast<int64_t>(s), 1000, static_cast<int64_t>(s >> 17)});
+        colors.push_back({1000, -5, static_cast<int64_t>(s)});
       }
       break;
     case 3:

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <limits>
 #include <memory>
-#include <new>
 #include <tuple>
 
 #include "common/large_pages.h"
@@ -40,22 +38,28 @@ uint64_t runSeed() {
 #endif
 }
 
-template <typename T>
-Block<T> makeFilled(size_t n) {
-  return makeBlock<T>(n, n * sizeof(T) >= vp::kLargePage);
-}
-
 // The colours of three bytes numbered by their rank among the colours
 // present: one bit for each of the 2^24, and for every word of 64 bits the
-// number of colours below it. The 4 MiB of words are taken from the system
-// untouched, so that only the words a drawing's colours fall in cost
-// memory; a bit for each word says which those are.
+// number of colours below it, in 4 MiB that stay zero between uses. They
+// are static, so that the system maps pages in only where a drawing's
+// colours fall, and at no cost for a small drawing; a bit for each word
+// says which those are, and only those are cleared again. One at a time:
+// a run has one thread.
 class ByteColors {
  public:
-  ByteColors() : words_(zeroedWords()), touched_(kWords / 64, 0) {}
+  ByteColors() = default;
+  ByteColors(const ByteColors&) = delete;
+  ByteColors& operator=(const ByteColors&) = delete;
+  ~ByteColors() {
+    for (size_t t = 0; t < kWords / 64; ++t) {
+      for (uint64_t bits = touched_[t]; bits != 0; bits &= bits - 1)
+        words_[t * 64 + static_cast<size_t>(ctz(bits))] = Word{0, 0};
+      touched_[t] = 0;
+    }
+  }
 
   void add(uint32_t rgb) {
-    Word& w = words_.get()[rgb >> 6];
+    Word& w = words_[rgb >> 6];
     if (w.bits == 0) touched_[rgb >> 12] |= uint64_t{1} << (rgb >> 6 & 63);
     w.bits |= uint64_t{1} << (rgb & 63);
   }
@@ -63,9 +67,9 @@ class ByteColors {
   // After every add: numbers the colours, and returns how many there are.
   uint32_t finish() {
     uint32_t below = 0;
-    for (size_t t = 0; t < touched_.size(); ++t) {
+    for (size_t t = 0; t < kWords / 64; ++t) {
       for (uint64_t bits = touched_[t]; bits != 0; bits &= bits - 1) {
-        Word& w = words_.get()[t * 64 + static_cast<size_t>(ctz(bits))];
+        Word& w = words_[t * 64 + static_cast<size_t>(ctz(bits))];
         w.below = below;
         below += static_cast<uint32_t>(popcount(w.bits));
       }
@@ -75,31 +79,18 @@ class ByteColors {
 
   // The number of a colour that was added, from 0 up in colour order.
   uint32_t number(uint32_t rgb) const {
-    const Word& w = words_.get()[rgb >> 6];
+    const Word& w = words_[rgb >> 6];
     const uint64_t lower = (uint64_t{1} << (rgb & 63)) - 1;
     return w.below + static_cast<uint32_t>(popcount(w.bits & lower));
   }
 
- private:
   static constexpr size_t kWords = (size_t{1} << 24) / 64;
   struct Word {
     uint64_t bits;   // the colours present, lowest bit first
     uint32_t below;  // how many colours present are lower
   };
-  struct Free {
-    void operator()(Word* p) const { std::free(p); }
-  };
-  // calloc, whose fresh pages are zero already; when it fails, the new
-  // handler (out of memory) has its say as for any allocation.
-  static Word* zeroedWords() {
-    for (;;) {
-      if (void* p = std::calloc(kWords, sizeof(Word)))
-        return static_cast<Word*>(p);
-      const std::new_handler handler = std::get_new_handler();
-      if (handler == nullptr) std::abort();
-      handler();
-    }
-  }
+
+ private:
   static int ctz(uint64_t v) { return __builtin_ctzll(v); }
   // By halves, quarters, ...: x86-64 has no popcount instruction by default.
   static int popcount(uint64_t v) {
@@ -109,9 +100,12 @@ class ByteColors {
     return static_cast<int>((v * 0x0101010101010101ull) >> 56);
   }
 
-  std::unique_ptr<Word, Free> words_;
-  std::vector<uint64_t> touched_;  // a bit for each word with a colour
+  static Word words_[kWords];
+  static uint64_t touched_[kWords / 64];  // a bit for each word in use
 };
+
+ByteColors::Word ByteColors::words_[kWords];
+uint64_t ByteColors::touched_[kWords / 64];
 
 // The wide colours numbered in the order they first come, through open
 // addressing whose table is at most half full; a look-up that would probe
@@ -224,7 +218,7 @@ void ColorGroups::build(uint64_t seed) {
   // probe that runs past its bound means that the colours were aimed at
   // the seed: the next seed is one that nobody can know, as the first was;
   // past the last, the colours are sorted.
-  Block<Index> wideNumber = makeFilled<Index>(full.size());
+  Buffer<Index> wideNumber(full.size());
   for (size_t w = 0; w < full.size(); ++w)
     if (!isWide(full[w])) bytes.add(ColoredLines::byteColor(full[w]));
   bool numbered = false;
@@ -267,7 +261,7 @@ void ColorGroups::build(uint64_t seed) {
   // The groups numbered as their colours first come, and counted. Each
   // colour is a group; `ends` holds the counts for now.
   constexpr Index kNone = std::numeric_limits<Index>::max();
-  Block<Index> groupOf = makeFilled<Index>(colors);
+  Buffer<Index> groupOf(colors);
   std::fill(groupOf.get(), groupOf.get() + colors, kNone);
   ends_ = IndexArray(colors, sizeof(Index) == 8);
   colors_ = IndexArray(colors, sizeof(Index) == 8);
@@ -316,7 +310,7 @@ void ColorGroups::build(uint64_t seed) {
   }
   // ...and every segment copied to its group's place, which leaves the
   // place where each group ends.
-  copy_ = makeFilled<Ends>(n);
+  copy_ = Buffer<Ends>(n);
   {
     Ends* const copy = copy_.get();
     Index* next = nullptr;  // of the last run's group

@@ -12,8 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <vector>
 
+#include "common/large_pages.h"
 #include "vorplex/geometry.h"
 #include "vorplex/records.h"
 
@@ -24,12 +27,36 @@ struct Segment {
   Point start, end;
 };
 
+// Uninitialised room for `n` trivial `T`: a Block (aligned to, and
+// offered, large pages) once it fills a large page, else an ordinary
+// allocation, which spares a small drawing the system calls.
+template <typename T>
+class Buffer {
+ public:
+  Buffer() = default;
+  explicit Buffer(size_t n) {
+    if (n * sizeof(T) >= vp::kLargePage) {
+      large_ = makeBlock<T>(n);
+      data_ = large_.get();
+    } else {
+      small_.reset(new T[n]);
+      data_ = small_.get();
+    }
+  }
+  T* get() const { return data_; }
+  T& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  Block<T> large_;
+  std::unique_ptr<T[]> small_;
+  T* data_ = nullptr;
+};
+
 // Numbers in 32 or 64 bits, the width chosen once for the whole array.
 class IndexArray {
  public:
   IndexArray() = default;
-  IndexArray(size_t n, bool wide)
-      : wide_(wide), words_(makeBlock<uint32_t>(wide ? 2 * n : n)) {}
+  IndexArray(size_t n, bool wide) : wide_(wide), words_(wide ? 2 * n : n) {}
   uint64_t operator[](size_t i) const {
     return wide_ ? reinterpret_cast<const uint64_t*>(words_.get())[i]
                  : words_[i];
@@ -41,7 +68,7 @@ class IndexArray {
 
  private:
   bool wide_ = false;
-  Block<uint32_t> words_;
+  Buffer<uint32_t> words_;
 };
 
 class ColorGroups {
@@ -121,7 +148,7 @@ class ColorGroups {
 
   const ColoredLines& lines_;
   size_t count_ = 0;   // groups
-  Block<Ends> copy_;   // every segment, in group order
+  Buffer<Ends> copy_;  // every segment, in group order
   IndexArray ends_;    // where each group ends in the copy
   IndexArray colors_;  // each group's colour: three bytes, or
                        // kWideColor + its number in wideColors_
