@@ -63,13 +63,41 @@ extern const char kDigitPairs[201];  // "00" "01" ... "99"
 
 }  // namespace decimal_detail
 
-inline bool scanDecimal(const char** p, const char* end, int64_t* value,
-                        bool* inRange) {
+// Always inlined: it is the innermost loop of reading a drawing.
+__attribute__((always_inline)) inline bool scanDecimal(const char** p,
+                                                       const char* end,
+                                                       int64_t* value,
+                                                       bool* inRange) {
   const char* q = *p;
   const bool negative = q != end && *q == '-';
   if (q != end && (*q == '-' || *q == '+')) ++q;
+  if (end - q >= 8) {
+    // The usual number, under 8 digits, read from one 8-byte load without
+    // a branch per digit: a byte minus '0' is a digit when it is below 10,
+    // which its top bit tells after adding 0x76. Only a byte that is no
+    // digit can carry into the next, and only the first such byte counts.
+    uint64_t x;
+    std::memcpy(&x, q, 8);
+    const uint64_t y = x ^ 0x3030303030303030ull;  // '0'..'9' give 0..9
+    const uint64_t other =
+        ((y + 0x7676767676767676ull) | y) & 0x8080808080808080ull;
+    if (other != 0) {
+      const int length = __builtin_ctzll(other) >> 3;
+      if (length == 0) return false;
+      // The digits moved to the top with zeros in front, then summed in
+      // pairs, fours and eights.
+      uint64_t v = y << (8 * (8 - length));
+      v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+      v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+      v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+      *value = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+      if (inRange != nullptr) *inRange = true;
+      *p = q + length;
+      return true;
+    }
+  }
   const char* const digits = q;
-  // Up to 18 digits cannot overflow: the usual case needs no checks.
+  // Up to 18 digits cannot overflow: they need no checks.
   const char* const fast = end - q > 18 ? q + 18 : end;
   uint64_t magnitude = 0;
   while (q != fast && static_cast<unsigned char>(*q - '0') <= 9)

@@ -76,6 +76,7 @@ TEST(ScanDecimal, AgreesWithTheWholeTextReading) {
       {"-", false},
       {"--1", false},
       {"x1", false},
+      {"-x1234567", false},
   };
   for (const auto& c : cases) {
     const std::string piece = c.text;
@@ -94,6 +95,15 @@ TEST(ScanDecimal, AgreesWithTheWholeTextReading) {
       continue;
     }
     EXPECT_EQ(piece.size(), static_cast<size_t>(p - line.data())) << piece;
+    EXPECT_EQ(whole.value, value) << piece;
+    EXPECT_EQ(whole.ok, inRange) << piece;
+    // With a long tail, so that the scanner has eight bytes to look at.
+    const std::string longLine = piece + ",7,7,7,7,7,7,7,7";
+    p = longLine.data();
+    EXPECT_TRUE(
+        scanDecimal(&p, longLine.data() + longLine.size(), &value, &inRange))
+        << piece;
+    EXPECT_EQ(piece.size(), static_cast<size_t>(p - longLine.data())) << piece;
     EXPECT_EQ(whole.value, value) << piece;
     EXPECT_EQ(whole.ok, inRange) << piece;
     // At the very end of the text, as the last piece of a line.
@@ -115,6 +125,19 @@ TEST(ScanDecimal, StopsAtTheFirstByteThatIsNoDigit) {
       {"7..1,2,3", 1, 7},
       {"1234567890123456789012x", 22, kMax},
       {"-0000000000000000000000000009,", 29, -9},
+      // Every length below eight digits, and bytes on either side of the
+      // digits' range, within one 8-byte load: each is the first of two
+      // bytes that are no digit.
+      {"1/34,678", 1, 1},
+      {"12:4,678", 2, 12},
+      {"123\xB0,678", 3, 123},
+      {"1234 67,", 4, 1234},
+      {"+12345\x80,8", 6, 12345},
+      {"12345\xFF,8", 5, 12345},
+      {"-1234567.", 8, -1234567},
+      {"12345678", 8, 12345678},
+      {"12345678,", 8, 12345678},
+      {"9876543210,", 10, 9876543210},
   };
   for (const auto& c : cases) {
     const std::string_view text = c.text;
