@@ -13,10 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <vector>
 
-#include "common/large_pages.h"
 #include "vorplex/geometry.h"
 #include "vorplex/records.h"
 
@@ -25,50 +23,6 @@ namespace vorplex {
 // One segment's end points; its colour is its group's.
 struct Segment {
   Point start, end;
-};
-
-// Uninitialised room for `n` trivial `T`: a Block (aligned to, and
-// offered, large pages) once it fills a large page, else an ordinary
-// allocation, which spares a small drawing the system calls.
-template <typename T>
-class Buffer {
- public:
-  Buffer() = default;
-  explicit Buffer(size_t n) {
-    if (n * sizeof(T) >= vp::kLargePage) {
-      large_ = makeBlock<T>(n);
-      data_ = large_.get();
-    } else {
-      small_.reset(new T[n]);
-      data_ = small_.get();
-    }
-  }
-  T* get() const { return data_; }
-  T& operator[](size_t i) const { return data_[i]; }
-
- private:
-  Block<T> large_;
-  std::unique_ptr<T[]> small_;
-  T* data_ = nullptr;
-};
-
-// Numbers in 32 or 64 bits, the width chosen once for the whole array.
-class IndexArray {
- public:
-  IndexArray() = default;
-  IndexArray(size_t n, bool wide) : wide_(wide), words_(wide ? 2 * n : n) {}
-  uint64_t operator[](size_t i) const {
-    return wide_ ? reinterpret_cast<const uint64_t*>(words_.get())[i]
-                 : words_[i];
-  }
-  template <typename Index>
-  Index* data() {
-    return reinterpret_cast<Index*>(words_.get());
-  }
-
- private:
-  bool wide_ = false;
-  Buffer<uint32_t> words_;
 };
 
 class ColorGroups {
@@ -123,6 +77,25 @@ class ColorGroups {
   bool sortedWideColors() const { return sortedWide_; }
 
  private:
+  // Numbers in 32 or 64 bits, the width chosen once for the whole array.
+  class IndexArray {
+   public:
+    IndexArray() = default;
+    IndexArray(size_t n, bool wide) : wide_(wide), words_(wide ? 2 * n : n) {}
+    uint64_t operator[](size_t i) const {
+      return wide_ ? reinterpret_cast<const uint64_t*>(words_.get())[i]
+                   : words_[i];
+    }
+    template <typename Index>
+    Index* data() {
+      return reinterpret_cast<Index*>(words_.get());
+    }
+
+   private:
+    bool wide_ = false;
+    Buffer<uint32_t> words_;
+  };
+
   template <typename Index>
   void build(uint64_t seed);
   Group group(size_t g) const;
@@ -161,6 +134,16 @@ class ColorGroups {
 // benchmarks can build colours that collide under a seed they fix.
 uint64_t wideColorHash(Rgb color, uint64_t seed);
 
+// How many slots the hash probes before it gives up on a seed, and how
+// many seeds it tries before the colours are sorted.
+#ifdef VP_FUZZING  // small, so that fuzz inputs reach every way
+constexpr size_t kWideColorProbes = 2;
+constexpr size_t kWideColorSeeds = 2;
+#else
+constexpr size_t kWideColorProbes = 64;
+constexpr size_t kWideColorSeeds = 3;
+#endif
+
 inline Segment ColorGroups::Group::operator[](size_t i) const {
   const Ends& e = groups_->copy_[first_ + i];
   Segment s;
@@ -174,15 +157,6 @@ inline Segment ColorGroups::Group::operator[](size_t i) const {
   unpackCorners(e.v, &s.start, &s.end);
   return s;
 }
-// How many slots the hash probes before it gives up on a seed, and how
-// many seeds it tries before the colours are sorted.
-#ifdef VP_FUZZING  // small, so that fuzz inputs reach every way
-constexpr size_t kWideColorProbes = 2;
-constexpr size_t kWideColorSeeds = 2;
-#else
-constexpr size_t kWideColorProbes = 64;
-constexpr size_t kWideColorSeeds = 3;
-#endif
 
 }  // namespace vorplex
 

@@ -39,6 +39,31 @@ Block<T> makeBlock(size_t n, bool largePages = true) {
   return Block<T>(static_cast<T*>(allocateBlock(n * sizeof(T), largePages)));
 }
 
+// Uninitialised room for `n` trivial `T`: a Block (aligned to, and
+// offered, large pages) once it fills a large page, else an ordinary
+// allocation, which spares a small drawing the system calls.
+template <typename T>
+class Buffer {
+ public:
+  Buffer() = default;
+  explicit Buffer(size_t n) {
+    if (n * sizeof(T) >= vp::kLargePage) {
+      large_ = makeBlock<T>(n);
+      data_ = large_.get();
+    } else {
+      small_.reset(new T[n]);
+      data_ = small_.get();
+    }
+  }
+  T* get() const { return data_; }
+  T& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  Block<T> large_;
+  std::unique_ptr<T[]> small_;
+  T* data_ = nullptr;
+};
+
 // True when `value` fits in a `Word` other than its lowest value, which is
 // kept free as the escape word.
 //   for int32_t: -2147483647 and 2147483647 fit; -2147483648 does not
