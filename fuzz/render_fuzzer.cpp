@@ -3,11 +3,7 @@
 //  - the reader's verdict that follows from the line structure alone: it
 //    fails only on an empty file, a wrong header or a line over the limit
 //    before the end marker, with exactly that result and reason;
-//  - for every drawing it read, the SVG that checkRendering demands, whose
-//    outlines a plain map from colour to segments must give too. Fuzz
-//    builds give the wide colours' hash two probes and two seeds, so that
-//    inputs reach a second seed and the sorting; the seeds
-//    corpus/render/wide_colors_* start there.
+//  - for every drawing it read, the SVG that checkRendering demands.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
