@@ -2,13 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-
 #include <string>
 
+#include "bench/colliding_colors.h"
 #include "common/decimal.h"
 #include "common/whitespace.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
+#include "vorplex/color_groups.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/elements.h"
 #include "vorplex/outline.h"
@@ -97,6 +98,60 @@ BENCHMARK(TraceOutlines)
     ->Args({4096, 100000, 0})
     ->Args({4096, 1000000, 1})
     ->Args({4096, 8000000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Colour grouping alone, `range(1)` segments each in a colour of its own:
+//   0  colours of three bytes in order          (ordinary)
+//   1  colours of three bytes aimed at the old colour table
+//   2  random 64-bit colours                    (ordinary wide)
+//   3  64-bit colours aimed at the old table
+//   4  64-bit colours aimed at today's hash, its seed fixed for the purpose
+// Items per second that stay the same from size to size are linear time.
+void GroupColors(benchmark::State& state) {
+  constexpr uint64_t kSeed = 12345;
+  const auto count = static_cast<size_t>(state.range(1));
+  std::vector<vorplex::Rgb> colors;
+  uint64_t s = 1;
+  switch (state.range(0)) {
+    case 0:
+      for (size_t i = 0; i < count; ++i) {
+        const auto key = static_cast<int64_t>(i & 0xFFFFFF);
+        colors.push_back({key & 255, key >> 8 & 255, key >> 16});
+      }
+      break;
+    case 1:
+      colors = vpbench::oldTableByteCollisions(count);
+      break;
+    case 2:
+      for (size_t i = 0; i < count; ++i) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        colors.push_back({1000, -5, static_cast<int64_t>(s)});
+      }
+      break;
+    case 3:
+      colors = vpbench::oldTableWideCollisions(count);
+      break;
+    default:
+      colors = vpbench::wideHashCollisions(count, kSeed);
+      break;
+  }
+  vorplex::ColoredLines lines;
+  for (size_t i = 0; i < count; ++i) {
+    const auto x = static_cast<int64_t>(i & 1023);
+    lines.push_back(vorplex::ColoredLine{
+        {x, 7}, {9, x}, colors[i].R, colors[i].G, colors[i].B});
+  }
+  for (auto _ : state) {
+    const vorplex::ColorGroups groups(lines, kSeed);
+    size_t total = 0;
+    for (const vorplex::ColorGroups::Group& g : groups) total += g.size();
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+BENCHMARK(GroupColors)
+    ->ArgNames({"kind", "segments"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {50000, 500000}})
     ->Unit(benchmark::kMillisecond);
 
 // The segment store: packing segments in, reading them back in order.

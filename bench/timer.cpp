@@ -1,8 +1,9 @@
 // Runs commands by turns, so that all see the same machine, and prints for
 // each, one line in the order given, the mean and the fastest wall time in
-// seconds and the largest peak resident size in KiB:
+// seconds, the largest peak resident size in KiB and the least CPU time
+// (user and system) in seconds, which a busy machine disturbs less:
 //   timer <runs> <command...> [-- <command...>]...
-//   -> "mean min peak_kb" per command
+//   -> "mean min peak_kb min_cpu" per command
 // The commands' standard streams go to the null device.
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,6 +26,7 @@ struct Tally {
   double total = 0;
   double fastest = 1e30;
   long peakKb = 0;
+  double leastCpu = 1e30;
 };
 
 void runOnce(const std::vector<char*>& argv, Tally* t) {
@@ -54,6 +56,11 @@ void runOnce(const std::vector<char*>& argv, Tally* t) {
   t->total += seconds;
   t->fastest = std::min(t->fastest, seconds);
   t->peakKb = std::max(t->peakKb, usage.ru_maxrss);
+  const auto secondsOf = [](const timeval& tv) {
+    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+  };
+  t->leastCpu = std::min(
+      t->leastCpu, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime));
 }
 
 }  // namespace
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
     for (size_t c = 0; c < commands.size(); ++c)
       runOnce(commands[c], &tallies[c]);
   for (const Tally& t : tallies)
-    std::printf("%.6f %.6f %ld\n", t.total / runs, t.fastest, t.peakKb);
+    std::printf("%.6f %.6f %ld %.6f\n", t.total / runs, t.fastest, t.peakKb,
+                t.leastCpu);
   return 0;
 }

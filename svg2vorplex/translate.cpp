@@ -75,9 +75,8 @@ class LineBuffer {
  public:
   void put(char c) { chars_[size_++] = c; }
   void put(int64_t value) {
-    size_ += static_cast<size_t>(
-        std::to_chars(chars_ + size_, chars_ + sizeof chars_, value).ptr -
-        (chars_ + size_));
+    size_ =
+        static_cast<size_t>(vp::formatDecimal(chars_ + size_, value) - chars_);
   }
   std::string_view text() const { return {chars_, size_}; }
 

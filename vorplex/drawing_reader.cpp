@@ -45,23 +45,6 @@ Kind classify(std::string_view line, bool isV2) {
   return Kind::kSegment;
 }
 
-// One number of the plain form at `*p`: [+-], then 1 to 18 digits, which
-// are always exact. False (and `*p` anywhere) for anything else.
-inline bool readPlainNumber(const char** p, const char* end, int64_t* value) {
-  const char* q = *p;
-  const bool negative = q != end && *q == '-';
-  if (q != end && (*q == '-' || *q == '+')) ++q;
-  const char* digits = q;
-  uint64_t magnitude = 0;
-  while (q != end && static_cast<unsigned char>(*q - '0') <= 9)
-    magnitude = magnitude * 10 + static_cast<unsigned char>(*q++ - '0');
-  if (q == digits || q - digits > 18) return false;
-  *value = negative ? -static_cast<int64_t>(magnitude)
-                    : static_cast<int64_t>(magnitude);
-  *p = q;
-  return true;
-}
-
 // The plain form of a shape or segment, read in one pass: `count` numbers
 // cut by commas, then nothing or "..r,g,b" with three numbers. Sets
 // `*color` only when it is there. False for anything else, which the
@@ -73,7 +56,7 @@ bool readPlain(std::string_view text, size_t count, int64_t* values,
   const char* const end = p + text.size();
   for (size_t i = 0; i < count; ++i) {
     if (i > 0 && (p == end || *p++ != ',')) return false;
-    if (!readPlainNumber(&p, end, &values[i])) return false;
+    if (!vp::scanDecimal(&p, end, &values[i])) return false;
   }
   if (p == end) return true;
   if (end - p < 2 || p[0] != '.' || p[1] != '.') return false;
@@ -81,7 +64,7 @@ bool readPlain(std::string_view text, size_t count, int64_t* values,
   int64_t c[3];
   for (size_t i = 0; i < 3; ++i) {
     if (i > 0 && (p == end || *p++ != ',')) return false;
-    if (!readPlainNumber(&p, end, &c[i])) return false;
+    if (!vp::scanDecimal(&p, end, &c[i])) return false;
   }
   if (p != end) return false;
   *color = Rgb{c[0], c[1], c[2]};

@@ -1,6 +1,5 @@
 #include "vorplex/elements.h"
 
-#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -14,11 +13,6 @@ namespace {
 constexpr size_t kMaxElement = 512;
 static_assert(kMaxElement <= vp::OutputFile::kMaxRoom);
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343"
-    "53637383940414243444546474849505152535455565758596061626364656667686970"
-    "7172737475767778798081828384858687888990919293949596979899";
-
 // Writes into room of kMaxElement bytes, so that each element reaches the
 // output in one piece.
 struct Cursor {
@@ -27,29 +21,7 @@ struct Cursor {
     std::memcpy(p, text.data(), text.size());
     p += text.size();
   }
-  // Coordinates and colours nearly always have one to four digits: those
-  // are written from a table of digit pairs, the rest by std::to_chars.
-  void number(int64_t value) {
-    if (value < 0 || value >= 10000) {
-      p = std::to_chars(p, p + 20, value).ptr;
-      return;
-    }
-    const auto v = static_cast<unsigned>(value);
-    if (v < 10) {
-      *p++ = static_cast<char>('0' + v);
-    } else if (v < 100) {
-      std::memcpy(p, kDigitPairs + 2 * v, 2);
-      p += 2;
-    } else if (v < 1000) {
-      *p = static_cast<char>('0' + v / 100);
-      std::memcpy(p + 1, kDigitPairs + 2 * (v % 100), 2);
-      p += 3;
-    } else {
-      std::memcpy(p, kDigitPairs + 2 * (v / 100), 2);
-      std::memcpy(p + 2, kDigitPairs + 2 * (v % 100), 2);
-      p += 4;
-    }
-  }
+  void number(int64_t value) { p = vp::formatDecimal(p, value); }
 };
 
 void putRgb(Cursor& c, Rgb color) {

@@ -5,6 +5,7 @@
 #ifndef VORPLEX_VORPLEX_RECORDS_H_
 #define VORPLEX_VORPLEX_RECORDS_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -38,14 +39,63 @@ Block<T> makeBlock(size_t n, bool largePages = true) {
   return Block<T>(static_cast<T*>(allocateBlock(n * sizeof(T), largePages)));
 }
 
-// True when every value fits in a word other than the escape word.
-//   -2147483647 and 2147483647 fit; -2147483648 does not
+// Uninitialised room for `n` trivial `T`: a Block (aligned to, and
+// offered, large pages) once it fills a large page, else an ordinary
+// allocation, which spares a small drawing the system calls.
+template <typename T>
+class Buffer {
+ public:
+  Buffer() = default;
+  explicit Buffer(size_t n) {
+    if (n * sizeof(T) >= vp::kLargePage) {
+      large_ = makeBlock<T>(n);
+      data_ = large_.get();
+    } else {
+      small_.reset(new T[n]);
+      data_ = small_.get();
+    }
+  }
+  T* get() const { return data_; }
+  T& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  Block<T> large_;
+  std::unique_ptr<T[]> small_;
+  T* data_ = nullptr;
+};
+
+// True when `value` fits in a `Word` other than its lowest value, which is
+// kept free as the escape word.
+//   for int32_t: -2147483647 and 2147483647 fit; -2147483648 does not
+template <typename Word>
+bool fitsWord(int64_t value) {
+  return value > std::numeric_limits<Word>::min() &&
+         value <= std::numeric_limits<Word>::max();
+}
+
+// True when every value fits in a 32-bit word other than the escape word.
 inline bool fitsWords(const int64_t* values, size_t n) {
   for (size_t i = 0; i < n; ++i)
-    if (values[i] <= std::numeric_limits<int32_t>::min() ||
-        values[i] > std::numeric_limits<int32_t>::max())
-      return false;
+    if (!fitsWord<int32_t>(values[i])) return false;
   return true;
+}
+
+// The one packing of a segment's end points, for every store of them:
+// Start.X, Start.Y, End.X, End.Y as four `Word`s. False, `*v` untouched,
+// when one of them does not fit (the store then keeps the segment another
+// way); unpackCorners reads them back.
+template <typename Word>
+bool packCorners(const ColoredLine& line, Word (&v)[4]) {
+  const int64_t c[4] = {line.Start.X, line.Start.Y, line.End.X, line.End.Y};
+  for (const int64_t value : c)
+    if (!fitsWord<Word>(value)) return false;
+  for (int i = 0; i < 4; ++i) v[i] = static_cast<Word>(c[i]);
+  return true;
+}
+template <typename Word>
+void unpackCorners(const Word (&v)[4], Point* start, Point* end) {
+  *start = Point{v[0], v[1]};
+  *end = Point{v[2], v[3]};
 }
 
 // A stream of 32-bit words in blocks (a small first one, then blocks of
@@ -86,7 +136,8 @@ class WordStream {
 
 // The segments of a drawing in file order, packed: 20 bytes a segment when
 // its coordinates fit in 32 bits and its colour components in 0-255 (as
-// they nearly always do), else an escape to a full record.
+// they nearly always do), else an escape to a full record. ColorGroups
+// (color_groups.h) sorts them into colour groups.
 class ColoredLines {
  public:
   ColoredLines() = default;
@@ -99,10 +150,8 @@ class ColoredLines {
     if (size_ == 0 || (size_ >= kFirst && (size_ - kFirst) % kBlock == 0))
       newBlock();
     Packed& p = at(size_);
-    const int64_t v[4] = {line.Start.X, line.Start.Y, line.End.X, line.End.Y};
-    if (fitsWords(v, 4) && isByte(line.R) && isByte(line.G) && isByte(line.B)) {
-      for (int i = 0; i < 4; ++i) p.v[i] = static_cast<int32_t>(v[i]);
-      p.rgb = static_cast<uint32_t>(line.R | line.G << 8 | line.B << 16);
+    if (isByteColor(line) && packCorners(line, p.v)) {
+      p.rgb = byteColor(line);
     } else {
       pushWide(line, &p);
     }
@@ -114,14 +163,25 @@ class ColoredLines {
 
   ColoredLine operator[](size_t i) const {
     const Packed& p = at(i);
-    if (p.v[0] == kEscape)
-      return wide_[static_cast<uint32_t>(p.v[1]) |
-                   static_cast<uint64_t>(static_cast<uint32_t>(p.v[2])) << 32];
-    return ColoredLine{{p.v[0], p.v[1]},
-                       {p.v[2], p.v[3]},
-                       p.rgb & 0xFF,
-                       p.rgb >> 8 & 0xFF,
-                       p.rgb >> 16};
+    if (p.v[0] == kEscape) return wide_[wideIndex(p)];
+    ColoredLine line;
+    unpackCorners(p.v, &line.Start, &line.End);
+    const Rgb color = colorOfBytes(p.rgb);
+    line.R = color.R;
+    line.G = color.G;
+    line.B = color.B;
+    return line;
+  }
+
+  // A colour whose components are all in 0-255, as R | G << 8 | B << 16.
+  static bool isByteColor(const ColoredLine& l) {
+    return isByte(l.R) && isByte(l.G) && isByte(l.B);
+  }
+  static uint32_t byteColor(const ColoredLine& l) {
+    return static_cast<uint32_t>(l.R | l.G << 8 | l.B << 16);
+  }
+  static Rgb colorOfBytes(uint32_t rgb) {
+    return Rgb{rgb & 0xFF, rgb >> 8 & 0xFF, rgb >> 16};
   }
 
   class Iterator {
@@ -153,6 +213,19 @@ class ColoredLines {
     uint32_t rgb;  // R, G and B from the lowest byte up
   };
   static bool isByte(int64_t c) { return c >= 0 && c <= 255; }
+  static uint64_t wideIndex(const Packed& p) {
+    return static_cast<uint32_t>(p.v[1]) |
+           static_cast<uint64_t>(static_cast<uint32_t>(p.v[2])) << 32;
+  }
+  // Calls visit(records, end) for each block's records in order.
+  template <typename Visit>
+  void forEachBlock(Visit&& visit) const {
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      const size_t first = b == 0 ? 0 : kFirst + (b - 1) * kBlock;
+      const size_t count = std::min(size_ - first, b == 0 ? kFirst : kBlock);
+      visit(blocks_[b].get(), blocks_[b].get() + count);
+    }
+  }
   void newBlock();
   // Segment `i`: in the small first block, or in a large one after it.
   Packed& at(size_t i) const {
@@ -161,6 +234,9 @@ class ColoredLines {
   }
   // The escape word, then where the full record is.
   void pushWide(const ColoredLine& line, Packed* p);
+
+  // Colour grouping reads the packed records themselves.
+  friend class ColorGroups;
 
   std::vector<Block<Packed>> blocks_;
   std::vector<ColoredLine> wide_;  // segments with a value beyond 32 bits

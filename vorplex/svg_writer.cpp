@@ -1,7 +1,5 @@
 #include "vorplex/svg_writer.h"
 
-#include <charconv>
-
 #include "common/decimal.h"
 #include "common/output_file.h"
 #include "common/replace_file.h"
@@ -15,9 +13,9 @@ namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 void putNumber(vp::OutputFile& out, int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, static_cast<size_t>(result.ptr - digits));
+  char digits[vp::kMaxDecimal];
+  out.append(digits,
+             static_cast<size_t>(vp::formatDecimal(digits, value) - digits));
 }
 
 // The rule line under (or over) a caption, across the full width.
