@@ -132,6 +132,10 @@ int Sandbox::start(const std::string& program,
   if (launch.closedStdout && ::pipe(pipeEnds) != 0)
     throw std::runtime_error("pipe failed");
 
+  // Emptied here, not only in the child: a caller that watches the output
+  // must never see the last run's.
+  std::ofstream(outPath, std::ios::trunc);
+  std::ofstream(errPath, std::ios::trunc);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open("/dev/null", O_RDONLY);
