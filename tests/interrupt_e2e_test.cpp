@@ -482,8 +482,15 @@ TEST(ReplacedFile, ARead_onlyFileIsRefused) {
                              static_cast<uid_t>(asUser.uid),
                              static_cast<gid_t>(asUser.gid)));
     }
-    const RunResult run =
-        box.finish(box.start(r.converter ? kExe : kImporter, args, asUser));
+    // The build tree may lie where the other user cannot reach (under
+    // /root, say): that user runs a copy inside the sandbox.
+    std::string program = r.converter ? kExe : kImporter;
+    if (asUser.uid >= 0) {
+      const std::string name = fs::path(program).filename().string();
+      box.installProgram(program, name);
+      program = box.bin() + "/" + name;
+    }
+    const RunResult run = box.finish(box.start(program, args, asUser));
     EXPECT_EQ(1, run.status) << r.what << ": " << run.err;
     const std::string denied =
         std::string("open ") + r.file + ": Permission denied";
