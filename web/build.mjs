@@ -46,7 +46,13 @@ writeFileSync(join(out, 'vorplex.mjs'), moduleText);
 if (existsEntry('src/app.js')) {
   // The worker runs the module; the page starts it from a blob, the one way
   // a page opened from file:// may start a worker.
-  const workerText = await bundle({ entryPoints: ['src/worker.js'], format: 'iife', platform: 'browser' });
+  const workerText = await bundle({
+    entryPoints: ['src/worker.js'],
+    format: 'iife',
+    platform: 'browser',
+    // The module's own location: of no use, as the wasm is inside it.
+    define: { 'import.meta.url': 'undefined' },
+  });
   const examples = readdirSync(args.examples)
     .filter((f) => f.endsWith('.vorplex'))
     .sort()
@@ -68,7 +74,9 @@ if (existsEntry('src/app.js')) {
     "default-src 'none'",
     `script-src ${sha(script)} 'wasm-unsafe-eval'`,
     "worker-src blob:",
-    `style-src ${sha(css)} 'unsafe-hashes'`,
+    // The editor adds style elements of its own; what a style could load
+    // (images, fonts) is still refused by the other directives.
+    "style-src 'unsafe-inline'",
     "img-src blob: data:",
     "connect-src 'none'",
     "base-uri 'none'",
