@@ -154,7 +154,7 @@ void ReadDrawing(benchmark::State& state) {
     lines.openMemory(text);
     vorplex::Drawing d;
     std::string err;
-    benchmark::DoNotOptimize(vorplex::readDrawing(lines, false, &d, &err));
+    benchmark::DoNotOptimize(vorplex::readDrawing(lines, nullptr, &d, &err));
   }
   state.SetBytesProcessed(state.iterations() * text.size());
 }

@@ -104,12 +104,16 @@ Options::Result Options::parse(
   const auto fail = [](std::string text) {
     return Result{Outcome::kError, std::move(text)};
   };
-  for (size_t i = 0; i < args.size(); ++i) {
+  size_t i = 0;
+  for (; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg.size() < 2 || arg[0] != '-') break;  // no option: stop here
     std::string_view name = arg.substr(1);
     if (name[0] == '-') {
-      if (name.size() == 1) break;  // "--" ends the options
+      if (name.size() == 1) {  // "--" ends the options
+        ++i;
+        break;
+      }
       name.remove_prefix(1);
     }
     if (name.empty() || name[0] == '-' || name[0] == '=')
@@ -142,7 +146,7 @@ Options::Result Options::parse(
     }
     option->text->assign(value);
   }
-  return Result{Outcome::kOk, {}};
+  return Result{Outcome::kOk, {}, i};
 }
 
 std::string Options::summary(std::string_view program) const {

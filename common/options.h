@@ -27,12 +27,14 @@ class Options {
   struct Result {
     Outcome outcome;
     std::string error;  // one line without its line end, for kError
+    size_t rest = 0;    // for kOk, the index in `args` of the first
+                        // argument not read (behind a "--")
   };
 
   // Reads `args` (the arguments behind the program name) into the targets.
   // Prints nothing.
   //   {"--file=a", "-verbose", "x", "-bogus"} sets file and verbose, then
-  //   stops at "x": the result is kOk.
+  //   stops at "x": the result is kOk, with `rest` 2.
   Result parse(const std::vector<std::string_view>& args) const;
 
   // "Usage of <program>:\n", then for each option in name order

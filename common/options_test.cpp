@@ -28,21 +28,22 @@ TEST(Options, ReadsValuesByEveryAcceptedForm) {
     std::vector<std::string_view> args;
     std::string file;
     bool verbose;
+    size_t rest;  // the first argument not read
   } cases[] = {
-      {{}, "unset", false},
-      {{"-file", "a.vorplex"}, "a.vorplex", false},
-      {{"--file", "a.vorplex"}, "a.vorplex", false},
-      {{"--file=a=b"}, "a=b", false},
-      {{"-file="}, "", false},
-      {{"-file", "-verbose"}, "-verbose", false},  // the next argument, whole
-      {{"-file", "a", "-file", "b"}, "b", false},  // the last one counts
-      {{"-verbose"}, "unset", true},
-      {{"--verbose=true"}, "unset", true},
-      {{"-verbose", "-verbose=F"}, "unset", false},
-      {{"-verbose=1", "--", "-file", "x"}, "unset", true},   // "--" ends
-      {{"-verbose", "false", "-file", "x"}, "unset", true},  // stops at "false"
-      {{"plan.vorplex", "-bogus"}, "unset", false},  // stops, ignores the rest
-      {{"-", "-file", "x"}, "unset", false},         // a lone "-" stops too
+      {{}, "unset", false, 0},
+      {{"-file", "a.vorplex"}, "a.vorplex", false, 2},
+      {{"--file", "a.vorplex"}, "a.vorplex", false, 2},
+      {{"--file=a=b"}, "a=b", false, 1},
+      {{"-file="}, "", false, 1},
+      {{"-file", "-verbose"}, "-verbose", false, 2},  // the next argument
+      {{"-file", "a", "-file", "b"}, "b", false, 4},  // the last one counts
+      {{"-verbose"}, "unset", true, 1},
+      {{"--verbose=true"}, "unset", true, 1},
+      {{"-verbose", "-verbose=F"}, "unset", false, 2},
+      {{"-verbose=1", "--", "-file", "x"}, "unset", true, 2},   // "--" ends
+      {{"-verbose", "false", "-file", "x"}, "unset", true, 1},  // at "false"
+      {{"plan.vorplex", "-bogus"}, "unset", false, 0},          // stops there
+      {{"-", "-file", "x"}, "unset", false, 0},  // a lone "-" too
   };
   for (const auto& c : cases) {
     Parsed p;
@@ -51,6 +52,7 @@ TEST(Options, ReadsValuesByEveryAcceptedForm) {
     EXPECT_EQ(Outcome::kOk, result.outcome) << shown;
     EXPECT_EQ(c.file, p.file) << shown;
     EXPECT_EQ(c.verbose, p.verbose) << shown;
+    EXPECT_EQ(c.rest, result.rest) << shown;
   }
 }
 

@@ -231,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vorplex::LineReader lines;
   lines.openMemory(text);
   vorplex::Drawing drawing;
-  if (vorplex::readDrawing(lines, false, &drawing, &err) !=
+  if (vorplex::readDrawing(lines, nullptr, &drawing, &err) !=
       vorplex::ReadResult::kDone)
     fail("the renderer cannot read the import: " + err + "\n" + text);
   {

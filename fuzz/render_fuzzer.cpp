@@ -14,6 +14,7 @@
 #include "fuzz/svg_check.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/line_reader.h"
+#include "vorplex/verbose_log.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lines.openMemory(input);
   vorplex::Drawing drawing;
   std::string err;
-  const Verdict got{vorplex::readDrawing(lines, true, &drawing, &err), err};
+  vorplex::VerboseLog log;
+  const Verdict got{vorplex::readDrawing(lines, &log, &drawing, &err), err};
   const Verdict expected = expectedVerdict(input);
   if (text(got) != text(expected))
     vpfuzz::fail("reader said \"" + text(got) + "\", expected \"" +

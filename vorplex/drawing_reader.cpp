@@ -1,8 +1,8 @@
 #include "vorplex/drawing_reader.h"
 
+#include <tuple>
 #include <vector>
 
-#include "common/console.h"
 #include "common/decimal.h"
 #include "common/whitespace.h"
 
@@ -11,20 +11,7 @@ namespace {
 
 using vp::parseDecimal;
 
-// What a body line is, by the keyword it begins with.
-enum class Kind {
-  kWidth,
-  kHeight,
-  kMargin,
-  kFontSize,
-  kCurve,
-  kTopText,
-  kBottomText,
-  kFill,
-  kCircle,
-  kSquare,
-  kSegment,
-};
+using Kind = LineKind;
 
 struct Keyword {
   std::string_view text;
@@ -57,9 +44,6 @@ Kind classify(std::string_view line, bool isV2) {
     if ((isV2 || !k.v2Only) && startsWith(line, k.text)) return k.kind;
   return Kind::kSegment;
 }
-
-// A piece of a shape, segment or colour: invalid numbers count as 0.
-int64_t valueOf(std::string_view piece) { return parseDecimal(piece).value; }
 
 // One number of the plain form at `*p`: [+-], then 1 to 18 digits, which
 // are always exact. False (and `*p` anywhere) for anything else.
@@ -118,14 +102,13 @@ std::string_view trimLine(std::string_view raw) {
 // The state of one run of the reader, with scratch space reused per line.
 class BodyReader {
  public:
-  BodyReader(Drawing* drawing, bool verbose)
-      : d_(*drawing), verbose_(verbose) {}
+  BodyReader(Drawing* drawing, ReadingObserver* observer)
+      : d_(*drawing), observer_(observer) {}
 
-  void apply(std::string_view line);
+  void apply(std::string_view line, Kind kind);
 
  private:
-  void numeric(std::string_view line, size_t fieldCount, int64_t* target,
-               std::string_view message);
+  void numeric(std::string_view line, int64_t* target, Setting which);
   void margin(std::string_view line);
   void fill(std::string_view line);
   void shape(std::string_view line, bool circle);
@@ -133,48 +116,43 @@ class BodyReader {
   // Splits off "..r,g,b" from `text`; sets the colour when it has three
   // pieces and returns the part in front of the first "..".
   std::string_view splitColor(std::string_view text);
-
-  void say(std::string_view a) { vp::printOut(a); }
-  void sayNumber(std::string_view message, int64_t value);
+  // A piece of a shape, segment or colour: an invalid number counts as 0
+  // (or as the nearest end of the range), which the observer hears of.
+  int64_t valueOf(std::string_view text, Piece piece);
+  void caption(std::string_view line, bool top);
 
   Drawing& d_;
-  const bool verbose_;
+  ReadingObserver* const observer_;  // null: nobody is told
   Rgb color_{0, 0, 0};
   std::vector<std::string_view> pieces_;
   std::vector<std::string_view> colorPieces_;
-  std::string message_;
 };
 
-void BodyReader::sayNumber(std::string_view message, int64_t value) {
-  message_.assign(message);
-  vp::appendDecimal(message_, value);
-  message_ += '\n';
-  say(message_);
+int64_t BodyReader::valueOf(std::string_view text, Piece piece) {
+  const vp::Decimal value = parseDecimal(text);
+  if (!value.ok && observer_) observer_->readAsZero(piece, text, value.value);
+  return value.value;
 }
 
-void BodyReader::apply(std::string_view line) {
+void BodyReader::apply(std::string_view line, Kind kind) {
   color_ = Rgb{0, 0, 0};
-  switch (classify(line, d_.isV2)) {
+  switch (kind) {
+    case Kind::kEndMarker:
+      return;
     case Kind::kWidth:
-      return numeric(line, 2, &d_.width, "Set width to ");
+      return numeric(line, &d_.width, Setting::kWidth);
     case Kind::kHeight:
-      return numeric(line, 2, &d_.height, "Set height to ");
+      return numeric(line, &d_.height, Setting::kHeight);
     case Kind::kMargin:
       return margin(line);
     case Kind::kFontSize:
-      return numeric(line, 2, &d_.fontSize, "Set fontSize to ");
+      return numeric(line, &d_.fontSize, Setting::kFontSize);
     case Kind::kCurve:
-      return numeric(line, 2, &d_.curveStrength, "Set curveStrength to ");
+      return numeric(line, &d_.curveStrength, Setting::kCurveStrength);
     case Kind::kTopText:
-      d_.topText = extractText(line);
-      d_.topLine = true;
-      if (verbose_) say("Set topText: " + d_.topText + "\n");
-      return;
+      return caption(line, true);
     case Kind::kBottomText:
-      d_.bottomText = extractText(line);
-      d_.bottomLine = true;
-      if (verbose_) say("Set bottomText: " + d_.bottomText + "\n");
-      return;
+      return caption(line, false);
     case Kind::kFill:
       return fill(line);
     case Kind::kCircle:
@@ -186,42 +164,66 @@ void BodyReader::apply(std::string_view line) {
   }
 }
 
-void BodyReader::numeric(std::string_view line, size_t fieldCount,
-                         int64_t* target, std::string_view message) {
+void BodyReader::numeric(std::string_view line, int64_t* target,
+                         Setting which) {
+  // KEYWORD value
   vp::splitFields(line, &pieces_);
-  if (pieces_.size() != fieldCount) return;
+  if (pieces_.size() != 2) {
+    if (observer_) observer_->skipped(Skip::kFieldCount, line, pieces_.size());
+    return;
+  }
   const vp::Decimal value = parseDecimal(pieces_[1]);
-  if (!value.ok) return;
-  if (verbose_) sayNumber(message, value.value);
+  if (!value.ok) {
+    if (observer_) observer_->settingIgnored(which, pieces_[1]);
+    return;
+  }
+  if (observer_) observer_->setting(which, value.value);
   *target = value.value;
 }
 
 void BodyReader::margin(std::string_view line) {
   // VPMARGIN top bottom: each value stands on its own.
   vp::splitFields(line, &pieces_);
-  if (pieces_.size() != 3) return;
-  if (const vp::Decimal top = parseDecimal(pieces_[1]); top.ok) {
-    if (verbose_) sayNumber("Set marginTop to ", top.value);
-    d_.marginTop = top.value;
+  if (pieces_.size() != 3) {
+    if (observer_) observer_->skipped(Skip::kFieldCount, line, pieces_.size());
+    return;
   }
-  if (const vp::Decimal bottom = parseDecimal(pieces_[2]); bottom.ok) {
-    if (verbose_) sayNumber("Set marginBottom to ", bottom.value);
-    d_.marginBottom = bottom.value;
+  for (const auto& [field, which, target] :
+       {std::tuple{pieces_[1], Setting::kMarginTop, &d_.marginTop},
+        std::tuple{pieces_[2], Setting::kMarginBottom, &d_.marginBottom}}) {
+    const vp::Decimal value = parseDecimal(field);
+    if (!value.ok) {
+      if (observer_) observer_->settingIgnored(which, field);
+      continue;
+    }
+    if (observer_) observer_->setting(which, value.value);
+    *target = value.value;
   }
 }
 
+void BodyReader::caption(std::string_view line, bool top) {
+  const std::string_view text = extractText(line);
+  (top ? d_.topText : d_.bottomText) = text;
+  (top ? d_.topLine : d_.bottomLine) = true;
+  if (observer_)
+    observer_->caption(top, text, line.find('\'') != line.rfind('\''));
+}
+
 void BodyReader::fill(std::string_view line) {
+  // VPFILL ON or VPFILL OFF, in any letter case
   vp::splitFields(line, &pieces_);
-  if (pieces_.size() != 2) return;
+  if (pieces_.size() != 2) {
+    if (observer_) observer_->skipped(Skip::kFieldCount, line, pieces_.size());
+    return;
+  }
   std::string value(pieces_[1]);
   for (char& c : value)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (value == "ON") {
-    d_.fillMode = true;
-    if (verbose_) say("Fill mode enabled\n");
-  } else if (value == "OFF") {
-    d_.fillMode = false;
-    if (verbose_) say("Fill mode disabled\n");
+  if (value == "ON" || value == "OFF") {
+    d_.fillMode = value == "ON";
+    if (observer_) observer_->fill(d_.fillMode);
+  } else if (observer_) {
+    observer_->skipped(Skip::kFillValue, pieces_[1], 2);
   }
 }
 
@@ -229,9 +231,13 @@ std::string_view BodyReader::splitColor(std::string_view text) {
   if (text.find("..") == std::string_view::npos) return text;
   vp::splitAt(text, "..", &pieces_);
   vp::splitAt(pieces_[1], ",", &colorPieces_);
-  if (colorPieces_.size() == 3)
-    color_ = Rgb{valueOf(colorPieces_[0]), valueOf(colorPieces_[1]),
-                 valueOf(colorPieces_[2])};
+  if (colorPieces_.size() == 3) {
+    color_.R = valueOf(colorPieces_[0], Piece::kRed);
+    color_.G = valueOf(colorPieces_[1], Piece::kGreen);
+    color_.B = valueOf(colorPieces_[2], Piece::kBlue);
+  } else if (observer_) {
+    observer_->colorIgnored(pieces_[1], colorPieces_.size());
+  }
   return pieces_[0];
 }
 
@@ -239,9 +245,7 @@ void BodyReader::shape(std::string_view line, bool circle) {
   // VPCIRCLE x,y,r[..r,g,b] or VPSQUARE x,y,s[..r,g,b], cut at one blank.
   const size_t blank = line.find(' ');
   if (blank == std::string_view::npos) {
-    if (verbose_)
-      say(circle ? "Skipping malformed VPCIRCLE line\n"
-                 : "Skipping malformed VPSQUARE line\n");
+    if (observer_) observer_->skipped(Skip::kNoBlank, line, 0);
     return;
   }
   int64_t v[3];
@@ -249,12 +253,12 @@ void BodyReader::shape(std::string_view line, bool circle) {
     const std::string_view params = splitColor(line.substr(blank + 1));
     vp::splitAt(params, ",", &pieces_);
     if (pieces_.size() != 3) {
-      if (verbose_)
-        say(circle ? "Skipping malformed VPCIRCLE parameters\n"
-                   : "Skipping malformed VPSQUARE parameters\n");
+      if (observer_)
+        observer_->skipped(Skip::kValueCount, params, pieces_.size());
       return;
     }
-    for (size_t i = 0; i < 3; ++i) v[i] = valueOf(pieces_[i]);
+    constexpr Piece kPieces[] = {Piece::kX, Piece::kY, Piece::kSize};
+    for (size_t i = 0; i < 3; ++i) v[i] = valueOf(pieces_[i], kPieces[i]);
   }
   const int64_t x = v[0];
   const int64_t y = v[1];
@@ -266,21 +270,8 @@ void BodyReader::shape(std::string_view line, bool circle) {
     d_.paths.addSquare(x, vp::wrapSub(flippedY, size), size, color_,
                        d_.fillMode);
   }
-  if (!verbose_) return;
-  message_ = circle ? "Added circle at (" : "Added square at (";
-  vp::appendDecimal(message_, x);
-  message_ += ',';
-  vp::appendDecimal(message_, flippedY);
-  message_ += circle ? ") radius " : ") size ";
-  vp::appendDecimal(message_, size);
-  message_ += " color rgb(";
-  vp::appendDecimal(message_, color_.R);
-  message_ += ',';
-  vp::appendDecimal(message_, color_.G);
-  message_ += ',';
-  vp::appendDecimal(message_, color_.B);
-  message_ += d_.fillMode ? ") fillMode true\n" : ") fillMode false\n";
-  say(message_);
+  if (observer_)
+    observer_->shape(circle, x, flippedY, size, color_, d_.fillMode);
 }
 
 void BodyReader::segment(std::string_view line) {
@@ -290,19 +281,19 @@ void BodyReader::segment(std::string_view line) {
     const std::string_view coordinates = splitColor(line);
     vp::splitAt(coordinates, ",", &pieces_);
     if (pieces_.size() != 4) {
-      if (verbose_) {
-        message_ = "Skipping malformed line: ";
-        message_.append(coordinates);
-        message_ += '\n';
-        say(message_);
-      }
+      if (observer_)
+        observer_->skipped(Skip::kValueCount, coordinates, pieces_.size());
       return;
     }
-    for (size_t i = 0; i < 4; ++i) v[i] = valueOf(pieces_[i]);
+    constexpr Piece kPieces[] = {Piece::kX1, Piece::kY1, Piece::kX2,
+                                 Piece::kY2};
+    for (size_t i = 0; i < 4; ++i) v[i] = valueOf(pieces_[i], kPieces[i]);
   }
-  d_.coloredLines.push_back(ColoredLine{
-      Point{v[0], vp::wrapSub(d_.height, v[1])},
-      Point{v[2], vp::wrapSub(d_.height, v[3])}, color_.R, color_.G, color_.B});
+  const ColoredLine segment{Point{v[0], vp::wrapSub(d_.height, v[1])},
+                            Point{v[2], vp::wrapSub(d_.height, v[3])}, color_.R,
+                            color_.G, color_.B};
+  d_.coloredLines.push_back(segment);
+  if (observer_) observer_->segment(segment);
 }
 
 }  // namespace
@@ -314,8 +305,8 @@ std::string_view extractText(std::string_view line) {
   return line.substr(first + 1, last - first - 1);
 }
 
-ReadResult readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
-                       std::string* err) {
+ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
+                       Drawing* drawing, std::string* err) {
   std::string_view header;
   switch (lines.next(&header, err)) {
     case LineReader::Result::kEnd:
@@ -328,17 +319,16 @@ ReadResult readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
   *drawing = Drawing();
   if (header == "VPFILE VERSION 2") {
     drawing->isV2 = true;
-    if (verbose) vp::printOut("Detected VPFILE VERSION 2\n");
   } else if (header == "VORPLEX FILE FORMAT V1") {
     drawing->isV2 = false;
-    if (verbose) vp::printOut("Detected VORPLEX FILE FORMAT V1\n");
   } else {
+    if (observer) observer->badHeader(header);
     return ReadResult::kBadHeader;
   }
+  if (observer) observer->header(drawing->isV2);
   drawing->fillMode = !drawing->isV2;
 
-  BodyReader body(drawing, verbose);
-  std::string message;
+  BodyReader body(drawing, observer);
   int64_t lineNum = 1;
   std::string_view raw;
   for (;;) {
@@ -352,19 +342,11 @@ ReadResult readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
     }
     ++lineNum;
     const std::string_view line = trimLine(raw);
-    if (verbose) {
-      message = "Processing line ";
-      vp::appendDecimal(message, lineNum);
-      message += ": ";
-      message.append(line);
-      message += '\n';
-      vp::printOut(message);
-    }
-    if (line == "VPEXIT") {
-      if (verbose) vp::printOut("Found VPEXIT, stopping parse.\n");
-      return ReadResult::kDone;
-    }
-    body.apply(line);
+    const Kind kind =
+        line == "VPEXIT" ? Kind::kEndMarker : classify(line, drawing->isV2);
+    if (observer) observer->line(lineNum, raw, line, kind);
+    if (kind == Kind::kEndMarker) return ReadResult::kDone;
+    body.apply(line, kind);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "vorplex/drawing.h"
 #include "vorplex/line_reader.h"
+#include "vorplex/reading_events.h"
 
 namespace vorplex {
 
@@ -24,13 +25,14 @@ enum class ReadResult {
   kReadFailed,  // the line reader failed: the reason is in `*err`
 };
 
-// Reads every line of `lines` into `*drawing` (reset first). With
-// `verbose`, prints the progress messages on standard output. Anything but
-// kDone means the run must end; only kReadFailed fills `*err`, with the
-// reader's reason ("line 4 is too long: ..."). Flaws inside body lines are
-// passed over, never errors.
-ReadResult readDrawing(LineReader& lines, bool verbose, Drawing* drawing,
-                       std::string* err);
+// Reads every line of `lines` into `*drawing` (reset first), telling
+// `observer`, when given, what it does with each (VerboseLog prints the
+// --verbose lines). Anything but kDone means the run must end; only
+// kReadFailed fills `*err`, with the reader's reason ("line 4 is too long:
+// ..."). Flaws inside body lines are passed over, never errors. Without an
+// observer nothing is printed and nothing is done beyond the reading.
+ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
+                       Drawing* drawing, std::string* err);
 
 }  // namespace vorplex
 

@@ -15,7 +15,7 @@ Drawing read(const std::string& text) {
   lines.openMemory(text);
   Drawing drawing;
   std::string err;
-  EXPECT_EQ(ReadResult::kDone, readDrawing(lines, false, &drawing, &err))
+  EXPECT_EQ(ReadResult::kDone, readDrawing(lines, nullptr, &drawing, &err))
       << err;
   return drawing;
 }
@@ -231,7 +231,7 @@ TEST(ReadDrawing, HeaderFailures) {
     lines.openMemory(c.text);
     Drawing d;
     std::string err;
-    EXPECT_EQ(c.result, readDrawing(lines, false, &d, &err)) << c.text;
+    EXPECT_EQ(c.result, readDrawing(lines, nullptr, &d, &err)) << c.text;
     EXPECT_EQ("", err) << c.text;
   }
 }
@@ -250,7 +250,7 @@ TEST(ReadDrawing, ReadFailureGivesTheReadersReason) {
     lines.openMemory(c.text);
     Drawing d;
     std::string err;
-    EXPECT_EQ(ReadResult::kReadFailed, readDrawing(lines, false, &d, &err));
+    EXPECT_EQ(ReadResult::kReadFailed, readDrawing(lines, nullptr, &d, &err));
     EXPECT_EQ(
         c.reason + ": a line may hold at most 65536 bytes with its line end",
         err);

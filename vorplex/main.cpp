@@ -12,6 +12,7 @@
 #include "vorplex/raster_check.h"
 #include "vorplex/raster_export.h"
 #include "vorplex/svg_writer.h"
+#include "vorplex/verbose_log.h"
 
 int main(int argc, char** argv) {
   vp::initConsole();
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
   vorplex::LineReader lines;  // open until the run ends
   if (!lines.open(filepathFlag, &err)) vp::fatal("Failed to open file: " + err);
   vorplex::Drawing drawing;
-  switch (vorplex::readDrawing(lines, verbose, &drawing, &err)) {
+  vorplex::VerboseLog log;
+  switch (vorplex::readDrawing(lines, verbose ? &log : nullptr, &drawing,
+                               &err)) {
     case vorplex::ReadResult::kEmpty:
       vp::fatal("File is empty!");
     case vorplex::ReadResult::kBadHeader:

@@ -60,7 +60,7 @@ Rendered render(std::string_view drawing) {
   vorplex::Drawing parsed;
   std::string err;
   // The renderer's own fatal messages, as its main words them.
-  switch (vorplex::readDrawing(lines, false, &parsed, &err)) {
+  switch (vorplex::readDrawing(lines, nullptr, &parsed, &err)) {
     case vorplex::ReadResult::kEmpty:
       out.findings.push_back(fatal(1, "File is empty!"));
       break;

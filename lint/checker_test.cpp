@@ -1,0 +1,169 @@
+#include "lint/checker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace vplint {
+namespace {
+
+// A finding as the tests compare it: place, severity and rule.
+using Place = std::tuple<int64_t, int64_t, std::string, std::string>;
+
+std::vector<Place> places(const std::vector<Diagnostic>& findings) {
+  std::vector<Place> out;
+  for (const Diagnostic& d : findings)
+    out.emplace_back(d.line, d.column, std::string(severityName(d.severity)),
+                     d.rule);
+  return out;
+}
+
+std::string shown(const std::vector<Diagnostic>& findings) {
+  std::string text;
+  for (const Diagnostic& d : findings) text += formatDiagnostic("f", d) + "\n";
+  return text;
+}
+
+// The faults of a hand-written drawing, each on a line of its own.
+TEST(CheckDrawing, FindsEachPlantedFaultOnItsLine) {
+  const std::string drawing =
+      "VPFILE VERSION 2\n"       // 1
+      "VPCIRCLE 330, 240, 30\n"  // 2: two blanks after commas
+      "150.5,20,30,40\n"         // 3: a fraction
+      "VPSQAURE 10,10,5\n"       // 4: a misspelt keyword
+      "VPRESDEFINEY 600\n"       // 5: after shapes
+      "VPMARGIN 5\n"             // 6: one value short
+      "VPFILL yes\n"             // 7: neither ON nor OFF
+      "VPTXT.Top Hello\n"        // 8: no apostrophes
+      "10,20,30,40..255,0\n"     // 9: two colour values
+      "VPFONTSIZE 12pt\n"        // 10: a unit
+      "1,2,3\n"                  // 11: three values
+      "\n"                       // 12: blank: nothing said
+      "VPCIRCLE\t1,2,3\n"        // 13: no blank
+      "VPEXIT\n"                 // 14
+      "after\n";                 // 15
+  const std::vector<Diagnostic> got = checkDrawing(drawing);
+  const std::vector<Place> want = {
+      {2, 14, "warning", "read-as-zero"}, {2, 19, "warning", "read-as-zero"},
+      {3, 1, "warning", "read-as-zero"},  {4, 1, "warning", "unknown-keyword"},
+      {5, 1, "note", "before-height"},    {6, 1, "warning", "field-count"},
+      {7, 8, "warning", "fill-value"},    {8, 1, "warning", "caption-quotes"},
+      {9, 14, "warning", "color-suffix"}, {10, 12, "warning", "unit-suffix"},
+      {11, 1, "warning", "field-count"},  {13, 1, "warning", "shape-form"},
+      {15, 1, "note", "after-exit"},
+  };
+  EXPECT_EQ(want, places(got)) << shown(got);
+  ASSERT_GE(got.size(), 4u);
+  EXPECT_EQ("` 240`: a blank before the digits; y reads as 0", got[0].message);
+  EXPECT_EQ(
+      "`VPSQAURE`: did you mean `VPSQUARE`? The line is read as a "
+      "segment line and passed over",
+      got[3].message);
+}
+
+TEST(CheckDrawing, SaysNothingOnACleanDrawing) {
+  const char* const cases[] = {
+      "VPFILE VERSION 2\nVPRESDEFINEY 600\nVPFILL ON\n"
+      "VPCIRCLE 480,300,60..30,120,200\nVPSQUARE 60,80,90\n"
+      "VPTXT.Top 'It''s here'\n\n"
+      "100,240,260,240..40,160,40\n260,240,260,380..40,160,40\n"
+      "260,380,100,380..40,160,40\n100,380,100,240..40,160,40\n"
+      "1,2,3,4..-5,0,300\nVPEXIT\n",
+      "VORPLEX FILE FORMAT V1\r\nVPCURVE -3\r\n1,2,3,4\r\n",
+  };
+  for (const char* c : cases) {
+    const std::vector<Diagnostic> got = checkDrawing(c);
+    EXPECT_TRUE(got.empty()) << c << "\n" << shown(got);
+  }
+}
+
+TEST(CheckDrawing, ReportsWhatStopsTheRenderer) {
+  const struct {
+    std::string text;
+    Place want;
+  } cases[] = {
+      {"", {1, 1, "error", "empty-file"}},
+      {"\xEF\xBB\xBFVPFILE VERSION 2\n", {1, 1, "error", "header"}},
+      {"VPFILE VERSION 2 \n", {1, 1, "error", "header"}},
+      {"VPFILE VERSION 2\n1,2,3,4\n" + std::string(70000, 'x') + "\n",
+       {3, 1, "error", "line-length"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got = checkDrawing(c.text);
+    EXPECT_EQ(std::vector<Place>{c.want}, places(got)) << shown(got);
+  }
+}
+
+TEST(CheckDrawing, TellsOfKeywordsAstray) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"VORPLEX FILE FORMAT V1\nVPFILL ON\n",
+       "`VPFILL` is a VERSION 2 keyword; in this VERSION 1 file the line is "
+       "read as a segment line and passed over"},
+      {"VORPLEX FILE FORMAT V1\nVPCIRCLE 1,2,3,4\n",
+       "`VPCIRCLE` is a VERSION 2 keyword; in this VERSION 1 file the line is "
+       "read as a segment line, which draws a segment"},
+      {"VPFILE VERSION 2\nvpcircle 1,2,3\n",
+       "`vpcircle`: did you mean `VPCIRCLE`? The line is read as a segment "
+       "line and passed over"},
+      {"VPFILE VERSION 2\nVPEXIT now\n",
+       "`VPEXIT` ends the drawing only alone on its line; this one is read as "
+       "a segment line and passed over"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got = checkDrawing(c.text);
+    ASSERT_EQ(1u, got.size()) << c.text << "\n" << shown(got);
+    EXPECT_EQ(c.message, got[0].message) << c.text;
+    EXPECT_EQ(2, got[0].line) << c.text;
+  }
+}
+
+// The notes that need outline assembly's view of the colour groups.
+TEST(CheckDrawing, NotesRingsThatDoNotFill) {
+  const std::string ring =
+      "100,100,200,100..0,0,255\n200,100,200,200..0,0,255\n"
+      "200,200,100,200..0,0,255\n100,200,100,100..0,0,255\n";
+  const struct {
+    std::string text;
+    std::vector<Place> want;
+  } cases[] = {
+      // Fill mode off at the end of a version 2 file: curves.
+      {"VPFILE VERSION 2\n" + ring, {{2, 1, "note", "ring-not-filled"}}},
+      {"VPFILE VERSION 2\nVPFILL ON\n" + ring + "VPFILL OFF\n",
+       {{3, 1, "note", "ring-not-filled"}}},
+      {"VPFILE VERSION 2\n" + ring + "VPFILL ON\n", {}},
+      {"VORPLEX FILE FORMAT V1\n" + ring, {}},
+      // A closed triangle never fills; an open one is no surprise.
+      {"VORPLEX FILE FORMAT V1\n0,0,10,0\n10,0,5,9\n5,9,0,0\n",
+       {{2, 1, "note", "group-of-three"}}},
+      {"VORPLEX FILE FORMAT V1\n0,0,10,0\n10,0,5,9\n5,9,1,1\n", {}},
+      // The fifth segment of a ring's colour is no edge: not drawn.
+      {"VORPLEX FILE FORMAT V1\n" + ring + "7,7,8,8..0,0,255\n",
+       {{6, 1, "note", "polygon-edges"}}},
+      // A first segment whose end takes no part in the walk.
+      {"VORPLEX FILE FORMAT V1\n0,0,50,50\n0,0,10,0\n10,0,10,10\n10,10,0,10\n",
+       {{2, 1, "note", "polygon-edges"}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got = checkDrawing(c.text);
+    EXPECT_EQ(c.want, places(got)) << c.text << "\n" << shown(got);
+  }
+}
+
+TEST(CheckBytes, ChoosesTheReaderByTheName) {
+  EXPECT_TRUE(isSvgName("a.svg"));
+  EXPECT_TRUE(isSvgName("dir/Plan.SVG"));
+  EXPECT_TRUE(isSvgName(".svg"));
+  EXPECT_FALSE(isSvgName("a.svgz"));
+  EXPECT_FALSE(isSvgName("svg"));
+  EXPECT_FALSE(isSvgName("a.vorplex"));
+  // A drawing's findings for a drawing's name.
+  EXPECT_EQ(1u, checkBytes("", "empty.vorplex").size());
+}
+
+}  // namespace
+}  // namespace vplint

@@ -1,0 +1,37 @@
+// Why a text is no number in the sense both programs read numbers ([+-]
+// and digits, nothing else), worded for a finding.
+#ifndef VORPLEX_LINT_NUMBER_REASON_H_
+#define VORPLEX_LINT_NUMBER_REASON_H_
+
+#include <string>
+#include <string_view>
+
+namespace vplint {
+
+enum class NotANumber {
+  kEmpty,          // ""
+  kLeadingBlank,   // " 240"
+  kTrailingBlank,  // "240 "
+  kFraction,       // "150.5"
+  kUnit,           // "16px", "50%": digits, then a unit
+  kExponent,       // "1e3"
+  kHex,            // "0x1F", "#fff"
+  kOutOfRange,     // a number beyond the signed 64-bit range
+  kOther,          // anything else
+};
+
+// Which of the above `text` is; never kOutOfRange for a valid number, and
+// only called for texts that are no valid number.
+NotANumber classifyNotANumber(std::string_view text);
+
+// "a blank before the digits", "a unit after the digits", ...
+std::string_view describe(NotANumber why);
+
+// `text` in backticks for a message, with a long text cut short and
+// control bytes shown as \xNN.
+//   quoteText(" 240") is "` 240`"
+std::string quoteText(std::string_view text);
+
+}  // namespace vplint
+
+#endif  // VORPLEX_LINT_NUMBER_REASON_H_
