@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/files.h"
+#include "lint/checker.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
@@ -46,6 +47,14 @@ void countElements(std::string_view svg, Rendered* out) {
   if (out->shapes > 0) --out->shapes;  // the white background
 }
 
+void addFindings(const std::vector<vplint::Diagnostic>& diagnostics,
+                 std::vector<Finding>* out) {
+  for (const vplint::Diagnostic& d : diagnostics)
+    out->push_back(Finding{d.line, d.column,
+                           std::string(vplint::severityName(d.severity)),
+                           d.message, d.rule});
+}
+
 Finding fatal(int64_t line, std::string message) {
   return Finding{line, line == 0 ? 0 : 1, "error", std::move(message),
                  "fatal"};
@@ -82,6 +91,7 @@ Rendered render(std::string_view drawing) {
       break;
     }
   }
+  addFindings(vplint::checkDrawing(drawing), &out.findings);
   return out;
 }
 
@@ -99,14 +109,14 @@ Imported importSvg(std::string_view svg) {
     out.drawing.clear();
     out.findings.push_back(fatal(0, "Failed to read SVG file: " + err));
   }
+  addFindings(vplint::checkSvg(svg), &out.findings);
   return out;
 }
 
 std::vector<Finding> check(std::string_view bytes, std::string_view name) {
-  // TODO(checker): the checker's findings once its library is in the tree.
-  (void)bytes;
-  (void)name;
-  return {};
+  std::vector<Finding> out;
+  addFindings(vplint::checkBytes(bytes, name), &out);
+  return out;
 }
 
 }  // namespace vpweb
