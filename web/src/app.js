@@ -75,6 +75,16 @@ const view = new EditorView({
       drawingLanguage, syntaxHighlighting(highlight),
       keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, ...lintKeymap]),
       EditorView.contentAttributes.of({ 'aria-label': 'Drawing file' }),
+      // A file dropped on the editor is opened (or imported), not pasted in.
+      EditorView.domEventHandlers({
+        drop(event) {
+          const file = event.dataTransfer?.files?.[0];
+          if (!file) return false;
+          event.preventDefault();
+          openFile(file);
+          return true;
+        },
+      }),
       EditorView.updateListener.of((update) => {
         if (!update.docChanged) return;
         if (!loading) {
@@ -127,6 +137,7 @@ const renderWaiters = [];
 
 function scheduleRender() {
   version++;
+  document.body.dataset.version = String(version);
   clearTimeout(timer);
   timer = setTimeout(startRender, kPause);
 }
@@ -156,6 +167,7 @@ function rendered() {
 }
 
 function show(result, asked) {
+  document.body.dataset.resultAt = String(performance.now());
   latest = result;
   const fatal = result.diagnostics.find((d) => d.rule === 'fatal');
   $('fatal').hidden = !!result.svg;
@@ -164,8 +176,9 @@ function show(result, asked) {
     if (svgUrl) URL.revokeObjectURL(svgUrl);
     svgUrl = URL.createObjectURL(new Blob([result.svg], { type: 'image/svg+xml' }));
     const picture = $('picture');
+    picture.svgBytes = result.svg;  // what it shows, for a look from outside
     picture.onload = () => {
-      picture.dataset.version = String(asked);
+      document.body.dataset.renderedAt = String(performance.now());
       document.body.dataset.rendered = String(asked);
     };
     picture.src = svgUrl;
@@ -176,6 +189,7 @@ function show(result, asked) {
   } else {
     $('picture').removeAttribute('src');
     $('stats').textContent = 'no picture';
+    document.body.dataset.renderedAt = String(performance.now());
     document.body.dataset.rendered = String(asked);
   }
   shownVersion = asked;
@@ -275,7 +289,7 @@ document.addEventListener('dragover', (event) => {
 });
 document.addEventListener('drop', async (event) => {
   const file = event.dataTransfer?.files?.[0];
-  if (!file) return;
+  if (!file || event.defaultPrevented) return;
   event.preventDefault();
   await openFile(file);
 });
@@ -357,4 +371,6 @@ async function start() {
   if (first) loadDrawing(utf8.encode(first.text), first.name);
   else scheduleRender();
 }
+// The editor's text, for a look from outside (the browser test).
+document.body.vorplexEditorText = () => view.state.doc.toString();
 start();
