@@ -30,6 +30,7 @@ const common = {
   legalComments: 'none',
   target: ['es2020'],
   alias: coreAlias,
+  external: ['node:crypto'],  // imported only under node
   logLevel: 'warning',
   absWorkingDir: here,
 };

@@ -52,6 +52,12 @@ const kOutOfMemory = 'Out of memory: the system refused to give the run more mem
 // is then loaded afresh in the background, and calls made before that is
 // done give the same message.
 export default async function load() {
+  // expat seeds its hash salt from Web Crypto, which node 18 keeps in a
+  // module of its own rather than as a global.
+  if (typeof globalThis.crypto?.getRandomValues !== 'function' && typeof process === 'object') {
+    const { webcrypto } = await import('node:crypto');
+    globalThis.crypto = webcrypto;
+  }
   let core = await createCore();
   const failed = () => ({
     output: null,
