@@ -10,7 +10,9 @@
 //    where the fill state changes;
 //  - a drawing that the renderer reads without failing, holding what the
 //    importer wrote: canvas, captions, shape and segment counts, fill mode;
-//  - for that drawing, the SVG that checkRendering demands.
+//  - for that drawing, the SVG that checkRendering demands;
+//  - the checker's agreement: the very canvas, captions, shapes (with
+//    their fill) and segments that the importer wrote.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,8 +23,11 @@
 #include <tuple>
 #include <vector>
 
+#include "fuzz/picture_check.h"
 #include "fuzz/pull_tokens.h"
 #include "fuzz/svg_check.h"
+#include "lint/checker.h"
+#include "svg2vorplex/import_log.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
@@ -179,7 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The reference reader's tokens go into the program's translation one by
   // one, so that each element's lines can be told apart.
   vpfuzz::PullTokens reference(input);
-  svg2vorplex::Translation translation(true, size);
+  svg2vorplex::ImportLog log;
+  svg2vorplex::Translation translation(&log, size);
   Written written;
   bool captionAwaited = false;  // a "text" start was the last token
   while (const svg2vorplex::Token* tok = reference.next()) {
@@ -223,10 +229,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   svg2vorplex::XmlTokens pushing;
   if (size > 0) std::memcpy(pushing.room(size + 1), data, size);
   std::string imported, err;
-  if (!svg2vorplex::importDocument(&pushing, size, true, &imported, &err))
+  if (!svg2vorplex::importDocument(&pushing, size, &log, &imported, &err))
     fail("the one-pass import failed: " + err);
   if (imported != text)
     fail("the one-pass import differs:\n" + imported + "\n---\n" + text);
+
+  vplint::Picture picture;
+  vplint::checkSvg(input, &picture);
+  vpfuzz::checkPicture(picture, vpfuzz::pictureOfImport(text), input);
 
   vorplex::LineReader lines;
   lines.openMemory(text);

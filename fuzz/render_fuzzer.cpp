@@ -3,15 +3,21 @@
 //  - the reader's verdict that follows from the line structure alone: it
 //    fails only on an empty file, a wrong header or a line over the limit
 //    before the end marker, with exactly that result and reason;
-//  - for every drawing it read, the SVG that checkRendering demands.
+//  - for every drawing it read, the SVG that checkRendering demands;
+//  - the checker's agreement: an error finding exactly when the reader
+//    fails, and for a drawing read, the very canvas, captions, shapes and
+//    segments that the renderer draws.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/whitespace.h"
+#include "fuzz/picture_check.h"
 #include "fuzz/svg_check.h"
+#include "lint/checker.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/line_reader.h"
 #include "vorplex/verbose_log.h"
@@ -87,7 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text(got) != text(expected))
     vpfuzz::fail("reader said \"" + text(got) + "\", expected \"" +
                  text(expected) + "\"");
+  vplint::Picture picture;
+  const std::vector<vplint::Diagnostic> findings =
+      vplint::checkDrawing(input, &picture);
+  bool error = false;
+  for (const vplint::Diagnostic& d : findings)
+    error = error || d.severity == vplint::Severity::kError;
+  if (error != (got.result != vorplex::ReadResult::kDone))
+    vpfuzz::fail("the checker " + std::string(error ? "found" : "found no") +
+                 " error; the reader said \"" + text(got) + "\"");
   if (got.result != vorplex::ReadResult::kDone) return 0;
+  vpfuzz::checkPicture(picture, vpfuzz::pictureOfDrawing(drawing), input);
 
   vpfuzz::checkRendering(&drawing);
   return 0;

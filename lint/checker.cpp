@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/files.h"
 #include "lint/drawing_findings.h"
 #include "lint/svg_findings.h"
 #include "vorplex/drawing_reader.h"
@@ -81,6 +82,20 @@ bool isSvgName(std::string_view name) {
 std::vector<Diagnostic> checkBytes(std::string_view bytes,
                                    std::string_view name) {
   return isSvgName(name) ? checkSvg(bytes) : checkDrawing(bytes);
+}
+
+bool checkFile(const std::string& path, std::vector<Diagnostic>* findings,
+               std::string* err) {
+  findings->clear();
+  if (isSvgName(path)) {
+    if (!findSvgFileFindings(path, findings, err)) return false;
+    sortByPlace(findings);
+    return true;
+  }
+  vp::FileBytes bytes;
+  if (!vp::readWholeFile(path, &bytes, err)) return false;
+  *findings = checkDrawing(bytes.view());
+  return true;
 }
 
 }  // namespace vplint

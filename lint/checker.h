@@ -5,6 +5,7 @@
 #ifndef VORPLEX_LINT_CHECKER_H_
 #define VORPLEX_LINT_CHECKER_H_
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,12 @@ std::vector<Diagnostic> checkBytes(std::string_view bytes,
 // readers' events tell it (for the fuzzers' agreement checks).
 std::vector<Diagnostic> checkDrawing(std::string_view bytes, Picture* picture);
 std::vector<Diagnostic> checkSvg(std::string_view bytes, Picture* picture);
+
+// checkBytes() for the file at `path`, read as the programs read it (an
+// SVG through the importer's own importFile()). False, with `*err` saying
+// why ("open a.svg: No such file or directory"), when it cannot be read.
+bool checkFile(const std::string& path, std::vector<Diagnostic>* findings,
+               std::string* err);
 
 // True when `name` ends in ".svg" in any letter case.
 bool isSvgName(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -163,6 +164,96 @@ TEST(CheckBytes, ChoosesTheReaderByTheName) {
   EXPECT_FALSE(isSvgName("a.vorplex"));
   // A drawing's findings for a drawing's name.
   EXPECT_EQ(1u, checkBytes("", "empty.vorplex").size());
+}
+
+}  // namespace
+}  // namespace vplint
+
+namespace vplint {
+namespace {
+
+TEST(CheckSvg, FindsWhatTheImportLosesWhereItIsWritten) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\"\n"                        // 1
+      "     width=\"16px\" height=\"120mm\">\n"                            // 2
+      "<circle cx=\"10\" cy=\"20\" r=\"5\" stroke=\"red\"/>\n"             // 3
+      "<path d=\"M 1 2 C 1 2 3 4 5 6\" stroke=\"rgb(1,2,3)\"/>\n"          // 4
+      "<text y=\"10\"><tspan>Title</tspan></text>\n"                       // 5
+      "<g transform=\"scale(2)\"><line x1=\"1\" stroke=\"black\"/></g>\n"  // 6
+      "<rect x=\"1.5\" width=\"50%\" height=\"3\" "                        // 7
+      "style=\"stroke:#00f\"/>\n"
+      "<polygon points=\"1 2 3 4\" fill=\"rgb(1,2,3)\"/>\n"  // 8
+      "<text y=\"1\">A</text><text y=\"2\">B</text>\n"       // 9
+      "<ellipse rx=\"1\"/>\n"                                // 10
+      "  <circle r=\"1\"></rect>\n"           // 11: expat points at the name
+      "<circle r=\"9\" stroke=\"#zzz\"/>\n";  // 12: lost
+  const std::vector<Diagnostic> got = checkSvg(svg);
+  const std::vector<Place> want = {
+      {2, 6, "warning", "unit-suffix"},
+      {2, 19, "warning", "unit-suffix"},
+      {3, 31, "warning", "color-format"},
+      {4, 7, "warning", "path-command"},
+      {5, 1, "warning", "text-child"},
+      {5, 1, "warning", "caption-replaced"},
+      {6, 4, "warning", "nested-transform"},
+      {7, 7, "warning", "read-as-zero"},
+      {7, 15, "warning", "unit-suffix"},
+      {7, 38, "warning", "color-format"},
+      {7, 1, "warning", "no-size"},
+      {8, 10, "warning", "polygon-points"},
+      {9, 1, "warning", "caption-replaced"},
+      {10, 1, "warning", "unread-element"},
+      {11, 19, "error", "xml-error"},
+  };
+  std::vector<Place> sortedWant = want;
+  std::stable_sort(sortedWant.begin(), sortedWant.end(),
+                   [](const Place& a, const Place& b) {
+                     return std::get<0>(a) != std::get<0>(b)
+                                ? std::get<0>(a) < std::get<0>(b)
+                                : std::get<1>(a) < std::get<1>(b);
+                   });
+  EXPECT_EQ(sortedWant, places(got)) << shown(got);
+}
+
+TEST(CheckSvg, SaysNothingOnTheRenderersOwnDocument) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" "
+      "height=\"480\">\n"
+      "<rect width=\"640\" height=\"480\" fill=\"white\"/>\n"
+      "<line x1=\"0\" y1=\"48\" x2=\"640\" y2=\"48\" stroke=\"black\" "
+      "stroke-width=\"1\"/>\n"
+      "<text x=\"10\" y=\"44\" font-size=\"20\" fill=\"black\">Plan &amp; "
+      "pond</text>\n"
+      "<circle cx=\"480\" cy=\"180\" r=\"60\" fill=\"rgb(30,120,200)\" "
+      "stroke=\"rgb(30,120,200)\" stroke-width=\"2\"/>\n"
+      "<rect x=\"200\" y=\"310\" width=\"90\" height=\"90\" fill=\"none\" "
+      "stroke=\"rgb(90,90,90)\" stroke-width=\"2\"/>\n"
+      "<polygon points=\"100,240 100,100 260,100 260,240\" "
+      "fill=\"rgb(40,160,40)\" stroke=\"black\" stroke-width=\"1\"/>\n"
+      "<path d=\"M 320 360 Q 460 348 600 360\" stroke=\"rgb(200,40,40)\" "
+      "fill=\"none\" stroke-width=\"2\"/>\n"
+      "</svg>\n";
+  const std::vector<Diagnostic> got = checkSvg(svg);
+  EXPECT_TRUE(got.empty()) << shown(got);
+}
+
+TEST(CheckSvg, PlacesTheStopOfTheReader) {
+  const struct {
+    std::string text;
+    Place want;
+  } cases[] = {
+      {"<svg>\n  <a></b>\n</svg>", {2, 8, "error", "xml-error"}},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><svg/>",
+       {1, 1, "error", "xml-error"}},
+      {std::string("\xFF\xFE<\0s\0", 6), {1, 1, "error", "xml-error"}},
+      {"<svg>\r\n\r\n<x a=1/></svg>", {3, 6, "error", "xml-error"}},
+      {"", {1, 1, "error", "xml-error"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got = checkSvg(c.text);
+    EXPECT_EQ(std::vector<Place>{c.want}, places(got)) << c.text << "\n"
+                                                       << shown(got);
+  }
 }
 
 }  // namespace

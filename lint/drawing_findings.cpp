@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
 #include <utility>
 
 #include "lint/number_reason.h"
@@ -119,8 +118,50 @@ struct ColorHash {
     uint64_t h = static_cast<uint64_t>(k.r) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<uint64_t>(k.g) + 0x632BE59BD9B4E019ull + (h << 6);
     h ^= static_cast<uint64_t>(k.b) + 0x85EBCA77C2B2AE63ull + (h >> 2);
+    h ^= h >> 33;  // the high bits into the low ones the table uses
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
     return static_cast<size_t>(h);
   }
+};
+
+// Colours, each with what the notes keep of its group; open addressing in
+// a table of fixed size, at most half full.
+class ColorTable {
+ public:
+  struct Entry {
+    ColorKey key{0, 0, 0};
+    bool used = false;
+    int64_t polygon = -1;          // its polygon among GroupView::polygons
+    bool triangle = false;         // a closed triangle
+    int64_t count = 0;             // segments met so far
+    int64_t lines[3] = {0, 0, 0};  // the lines of the first three
+  };
+
+  explicit ColorTable(size_t count) {
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    slots_.resize(size);
+  }
+  Entry* insert(const ColorKey& key) {
+    Entry* e = slot(key);
+    e->used = true;
+    e->key = key;
+    return e;
+  }
+  Entry* find(const ColorKey& key) {
+    Entry* e = slot(key);
+    return e->used ? e : nullptr;
+  }
+
+ private:
+  // The entry of `key`, or the free one where it would go.
+  Entry* slot(const ColorKey& key) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = ColorHash()(key) & mask;; i = (i + 1) & mask)
+      if (!slots_[i].used || slots_[i].key == key) return &slots_[i];
+  }
+  std::vector<Entry> slots_;
 };
 
 bool samePoint(vorplex::Point a, vorplex::Point b) {
@@ -281,7 +322,9 @@ void DrawingFindings::line(int64_t number, std::string_view raw,
     return;
   }
   // A keyword gone astray is the finding of its line; what the segment
-  // rule then makes of it is its tail.
+  // rule then makes of it is its tail. Keywords are letters: the usual
+  // segment line, a digit or sign first, is none.
+  if (!std::isalpha(static_cast<unsigned char>(trimmed[0]))) return;
   const std::string_view word = firstWord(trimmed);
   std::string message;
   std::string_view rule = "unknown-keyword";
@@ -340,7 +383,9 @@ void DrawingFindings::settingIgnored(Setting which, std::string_view text) {
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
           std::string(settingName(which)) + " stays " +
           str(settings_[static_cast<int>(which)]),
-      why == NotANumber::kUnit ? "unit-suffix" : "setting-value");
+      why == NotANumber::kUnit || why == NotANumber::kPercent
+          ? "unit-suffix"
+          : "setting-value");
 }
 
 void DrawingFindings::caption(bool top, std::string_view text, bool quoted) {
@@ -460,64 +505,63 @@ void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
   view.endRun();
   if (view.polygons.empty() && view.triangles.empty()) return;
 
-  // The segments of the colours that have a note, by colour, in order.
-  std::unordered_map<ColorKey, std::vector<size_t>, ColorHash> members;
-  for (const auto& p : view.polygons) members[p.color];
-  for (const auto& t : view.triangles) members[t];
+  // The colours with a note, in one table; each segment is looked up once,
+  // in file order.
+  ColorTable table(view.polygons.size() + view.triangles.size());
+  for (size_t k = 0; k < view.polygons.size(); ++k)
+    table.insert(view.polygons[k].color)->polygon = static_cast<int64_t>(k);
+  for (const ColorKey& t : view.triangles) table.insert(t)->triangle = true;
   const vorplex::ColoredLines& lines = drawing->coloredLines;
   for (size_t i = 0; i < lines.size(); ++i) {
     const vorplex::ColoredLine s = lines[i];
-    const auto found = members.find(ColorKey{s.R, s.G, s.B});
-    if (found != members.end()) found->second.push_back(i);
+    ColorTable::Entry* e = table.find(ColorKey{s.R, s.G, s.B});
+    if (e == nullptr) continue;
+    if (e->count < 3) e->lines[e->count] = segmentLines_[i];
+    ++e->count;
+    if (e->polygon < 0 || !fillsAsRead) continue;
+    // A segment that is no edge of the polygon is not drawn at all.
+    const GroupView::Polygon& p =
+        view.polygons[static_cast<size_t>(e->polygon)];
+    bool edge = false;
+    for (int k = 0; k < 4 && !edge; ++k) {
+      const vorplex::Point a = p.corners[k], b = p.corners[(k + 1) % 4];
+      edge = (samePoint(s.Start, a) && samePoint(s.End, b)) ||
+             (samePoint(s.Start, b) && samePoint(s.End, a));
+    }
+    if (edge) continue;
+    out_->push_back(
+        Diagnostic{segmentLines_[i], 1, Severity::kNote,
+                   "this segment is not drawn: its colour " +
+                       rgbText(p.color.r, p.color.g, p.color.b) +
+                       " is drawn as the one polygon of the ring from line " +
+                       str(e->lines[0]) + ", and it is none of its edges",
+                   "polygon-edges"});
   }
 
   for (const ColorKey& t : view.triangles) {
-    const std::vector<size_t>& group = members[t];
+    const ColorTable::Entry* e = table.find(t);
     out_->push_back(Diagnostic{
-        segmentLines_[group[0]], 1, Severity::kNote,
+        e->lines[0], 1, Severity::kNote,
         "the 3 segments of " + rgbText(t.r, t.g, t.b) + " (lines " +
-            str(segmentLines_[group[0]]) + ", " + str(segmentLines_[group[1]]) +
-            ", " + str(segmentLines_[group[2]]) +
+            str(e->lines[0]) + ", " + str(e->lines[1]) + ", " +
+            str(e->lines[2]) +
             ") close a triangle, drawn as 3 curves: only a colour group of "
             "four or more segments becomes a filled polygon",
         "group-of-three"});
   }
-  for (const GroupView::Polygon& p : view.polygons) {
-    const std::vector<size_t>& group = members[p.color];
-    const int64_t first = segmentLines_[group[0]];
-    if (!fillsAsRead) {
-      std::string why = fillLine_ > 0
-                            ? "fill mode is off at the end of the file (line " +
-                                  str(fillLine_) + ")"
-                            : "fill mode is off in a VERSION 2 file without "
-                              "`VPFILL ON`";
-      out_->push_back(Diagnostic{
-          first, 1, Severity::kNote,
-          "the segments of " + rgbText(p.color.r, p.color.g, p.color.b) +
-              " close a ring of four points, but " + why +
-              ": drawn as curves, not as a filled polygon",
-          "ring-not-filled"});
-      continue;
-    }
-    // A segment that is no edge of the polygon is not drawn at all.
-    for (const size_t i : group) {
-      const vorplex::ColoredLine s = lines[i];
-      bool edge = false;
-      for (int k = 0; k < 4 && !edge; ++k) {
-        const vorplex::Point a = p.corners[k], b = p.corners[(k + 1) % 4];
-        edge = (samePoint(s.Start, a) && samePoint(s.End, b)) ||
-               (samePoint(s.Start, b) && samePoint(s.End, a));
-      }
-      if (edge) continue;
-      out_->push_back(
-          Diagnostic{segmentLines_[i], 1, Severity::kNote,
-                     "this segment is not drawn: its colour " +
-                         rgbText(p.color.r, p.color.g, p.color.b) +
-                         " is drawn as the one polygon of the ring from line " +
-                         str(first) + ", and it is none of its edges",
-                     "polygon-edges"});
-    }
-  }
+  if (fillsAsRead) return;
+  std::string why = fillLine_ > 0
+                        ? "fill mode is off at the end of the file (line " +
+                              str(fillLine_) + ")"
+                        : "fill mode is off in a VERSION 2 file without "
+                          "`VPFILL ON`";
+  for (const GroupView::Polygon& p : view.polygons)
+    out_->push_back(Diagnostic{
+        table.find(p.color)->lines[0], 1, Severity::kNote,
+        "the segments of " + rgbText(p.color.r, p.color.g, p.color.b) +
+            " close a ring of four points, but " + why +
+            ": drawn as curves, not as a filled polygon",
+        "ring-not-filled"});
 }
 
 }  // namespace vplint

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/files.h"
 #include "common/options.h"
 #include "lint/checker.h"
 
@@ -73,15 +72,13 @@ int main(int argc, char** argv) {
   int status = 0;
   for (size_t i = parsed.rest; i < args.size(); ++i) {
     const std::string file(args[i]);
-    vp::FileBytes bytes;
+    std::vector<vplint::Diagnostic> findings;
     std::string err;
-    if (!vp::readWholeFile(file, &bytes, &err)) {
+    if (!vplint::checkFile(file, &findings, &err)) {
       vp::printErr("vorplex-lint: " + err + "\n");
       status = 2;
       continue;
     }
-    const std::vector<vplint::Diagnostic> findings =
-        vplint::checkBytes(bytes.view(), file);
     std::string out;
     for (const vplint::Diagnostic& d : findings) {
       out += vplint::formatDiagnostic(file, d);

@@ -50,7 +50,7 @@ NotANumber classifyNotANumber(std::string_view text) {
       (isDigit(t[i + 1]) || t[i + 1] == '-' || t[i + 1] == '+'))
     return NotANumber::kExponent;
   if (i < t.size() && t[i] == '%' && i + 1 == t.size())
-    return NotANumber::kUnit;
+    return NotANumber::kPercent;
   size_t j = i;
   while (j < t.size() && isLetter(t[j])) ++j;
   if (j > i && j == t.size()) return NotANumber::kUnit;
@@ -70,6 +70,8 @@ std::string_view describe(NotANumber why) {
       return "a fraction: only whole numbers are read";
     case NotANumber::kUnit:
       return "a unit after the digits";
+    case NotANumber::kPercent:
+      return "a percentage";
     case NotANumber::kExponent:
       return "an exponent: only plain digits are read";
     case NotANumber::kHex:

@@ -13,7 +13,8 @@ enum class NotANumber {
   kLeadingBlank,   // " 240"
   kTrailingBlank,  // "240 "
   kFraction,       // "150.5"
-  kUnit,           // "16px", "50%": digits, then a unit
+  kUnit,           // "16px": digits, then a unit
+  kPercent,        // "50%"
   kExponent,       // "1e3"
   kHex,            // "0x1F", "#fff"
   kOutOfRange,     // a number beyond the signed 64-bit range

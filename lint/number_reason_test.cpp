@@ -19,7 +19,7 @@ TEST(ClassifyNotANumber, NamesTheUsualFault) {
       {".5", NotANumber::kFraction},
       {"-2.", NotANumber::kFraction},
       {"16px", NotANumber::kUnit},
-      {"50%", NotANumber::kUnit},
+      {"50%", NotANumber::kPercent},
       {"120mm", NotANumber::kUnit},
       {"1e3", NotANumber::kExponent},
       {"2.5E-2", NotANumber::kExponent},

@@ -1,7 +1,373 @@
 #include "lint/svg_findings.h"
 
-namespace vplint {
+#include <cctype>
+#include <cstring>
+#include <utility>
 
-void findSvgFindings(std::string_view, std::vector<Diagnostic>*, Picture*) {}
+#include "lint/number_reason.h"
+#include "svg2vorplex/translate.h"
+#include "svg2vorplex/xml_tokens.h"
+
+namespace vplint {
+namespace {
+
+using svg2vorplex::Attribute;
+using svg2vorplex::Color;
+using svg2vorplex::Token;
+using svg2vorplex::TokenKind;
+
+std::string str(int64_t v) { return std::to_string(v); }
+
+std::string tag(std::string_view name) {
+  return "`<" + std::string(name) + ">`";
+}
+
+// The elements the importer turns into drawing lines.
+bool isImported(std::string_view name) {
+  return name == "rect" || name == "circle" || name == "line" ||
+         name == "path" || name == "polygon" || name == "text";
+}
+
+// Elements that draw something in SVG that the importer passes over;
+// containers and metadata draw nothing of their own.
+bool drawsUnread(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
+      "ellipse", "polyline",      "image",  "use",   "textPath",
+      "tspan",   "foreignObject", "switch", "symbol"};
+  for (const std::string_view n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Why parseRGB could not read `value`, for a message.
+std::string_view colorFault(std::string_view value) {
+  const std::string v = lower(value);
+  if (!v.empty() && v[0] == '#') return "a hexadecimal colour";
+  if (v.find('%') != std::string::npos) return "percentages";
+  if (v.rfind("rgb(", 0) == 0 && value.rfind("rgb(", 0) != 0)
+    return "`rgb(` in capitals";
+  bool letters = !v.empty();
+  for (const char c : v) letters = letters && c >= 'a' && c <= 'z';
+  if (letters) return "a colour name";
+  if (v.rfind("rgba(", 0) == 0 || v.rfind("hsl", 0) == 0 ||
+      v.rfind("url(", 0) == 0)
+    return "a form other than rgb(r,g,b)";
+  return "no rgb(r,g,b) with three whole numbers";
+}
+
+// Colours that parseRGB gets wrong in form but right in value.
+bool meansBlack(std::string_view value) {
+  const std::string v = lower(value);
+  return v == "black" || v == "#000" || v == "#000000";
+}
+
+}  // namespace
+
+SvgFindings::SvgFindings(std::vector<Diagnostic>* out, Picture* picture)
+    : out_(out), picture_(picture) {}
+
+void SvgFindings::document(std::string_view bytes) { document_ = bytes; }
+
+SvgFindings::Place SvgFindings::placeOf(size_t offset) {
+  if (offset > document_.size()) offset = document_.size();
+  if (offset < countedTo_) {  // never met: start again
+    countedTo_ = 0;
+    line_ = 1;
+    lineStart_ = 0;
+  }
+  // Line ends as XML has them: LF, CR LF, and CR alone.
+  for (size_t i = countedTo_; i < offset; ++i) {
+    const char c = document_[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= document_.size() ||
+                                    document_[i + 1] != '\n'))) {
+      ++line_;
+      lineStart_ = i + 1;
+    }
+  }
+  countedTo_ = offset;
+  return Place{line_, static_cast<int64_t>(offset - lineStart_) + 1};
+}
+
+size_t SvgFindings::offsetOf(const Attribute& attribute) const {
+  // The name as written may carry a prefix: look for the local name
+  // followed by "=" (blanks allowed) behind a blank or a colon.
+  const std::string_view m = elemMarkup_;
+  const std::string_view name = attribute.name;
+  for (size_t at = m.find(name); at != std::string_view::npos;
+       at = m.find(name, at + 1)) {
+    if (at == 0) continue;
+    const char before = m[at - 1];
+    if (before != ' ' && before != '\t' && before != '\n' && before != '\r' &&
+        before != ':')
+      continue;
+    size_t after = at + name.size();
+    while (after < m.size() && (m[after] == ' ' || m[after] == '\t' ||
+                                m[after] == '\n' || m[after] == '\r'))
+      ++after;
+    if (after < m.size() && m[after] == '=') {
+      size_t start = at;
+      while (start > 0 && m[start - 1] != ' ' && m[start - 1] != '\t' &&
+             m[start - 1] != '\n' && m[start - 1] != '\r')
+        --start;  // back to the prefix
+      return elemOffset_ + start;
+    }
+  }
+  return elemOffset_;
+}
+
+void SvgFindings::add(Severity severity, size_t offset, std::string message,
+                      std::string_view rule) {
+  const Place p = placeOf(offset);
+  out_->push_back(Diagnostic{p.line, p.column, severity, std::move(message),
+                             std::string(rule)});
+}
+
+void SvgFindings::stopped(const svg2vorplex::XmlStop& stop) {
+  flushPath();
+  add(Severity::kError, stop.offset,
+      "XML error: " + stop.reason +
+          "; svg2vorplex stops reading here and everything behind it is lost",
+      "xml-error");
+}
+
+void SvgFindings::flushPath() {
+  if (pathCommands_.empty()) return;
+  std::string list;
+  for (size_t i = 0; i < pathCommands_.size() && i < 4; ++i)
+    list += (i == 0 ? "" : ", ") + quoteText(pathCommands_[i]);
+  if (pathCommands_.size() > 4)
+    list +=
+        " and " + str(static_cast<int64_t>(pathCommands_.size() - 4)) + " more";
+  add(Severity::kWarning, pathOffset_,
+      "path data " + list + (pathCommands_.size() == 1 ? " gives" : " give") +
+          " no segment: only `M x y` and `Q cx cy x y`, with blanks between "
+          "letters and numbers, are read",
+      "path-command");
+  pathCommands_.clear();
+}
+
+void SvgFindings::token(const Token& tok) {
+  flushPath();
+  if (tok.kind == TokenKind::kEndElement) {
+    if (depth_ > 0) --depth_;
+    if (depth_ < textDepth_) textDepth_ = 0;
+    while (!transforms_.empty() && transforms_.back().depth >= depth_ + 1) {
+      const Transformed t = std::move(transforms_.back());
+      transforms_.pop_back();
+      if (t.inside == 0) continue;
+      const Place first = placeOf(t.firstInside);
+      add(Severity::kWarning, t.offset,
+          "a transform on " + tag(t.name) + ": the " + str(t.inside) +
+              (t.inside == 1 ? " element" : " elements") + " inside it (" +
+              tag(t.firstName) + " at " + str(first.line) + ":" +
+              str(first.column) + " first) " + (t.inside == 1 ? "is" : "are") +
+              " imported where they stand untransformed, not where the "
+              "picture shows them",
+          "nested-transform");
+    }
+    return;
+  }
+  if (tok.kind != TokenKind::kStartElement) return;
+  ++depth_;
+  elemOffset_ = tok.offset;
+  elemMarkup_ = tok.markup;
+  elemName_ = std::string(tok.name);
+  for (const Attribute& a : tok.attributes) {
+    if (a.name != "transform") continue;
+    transforms_.push_back(Transformed{depth_, offsetOf(a), elemName_});
+    break;
+  }
+  // The outermost transform around an element (or its own) moves it.
+  if (isImported(tok.name) && !transforms_.empty()) {
+    Transformed& outer = transforms_.front();
+    if (outer.inside++ == 0) {
+      outer.firstInside = tok.offset;
+      outer.firstName = elemName_;
+    }
+  }
+  if (tok.name == "text") {
+    textOffset_ = tok.offset;
+    if (textDepth_ == 0) textDepth_ = depth_;
+  }
+  // A square or circle takes its colour from "stroke" alone.
+  if (tok.name == "rect" || tok.name == "circle") {
+    const Attribute* fill = nullptr;
+    bool stroke = false;
+    for (const Attribute& a : tok.attributes) {
+      if (a.name == "fill") fill = &a;
+      if (a.name == "stroke") stroke = true;
+    }
+    if (fill != nullptr && !stroke && fill->value != "none" &&
+        !meansBlack(fill->value) &&
+        !(tok.name == "rect" && lower(fill->value) == "white"))
+      add(Severity::kWarning, offsetOf(*fill),
+          tag(tok.name) +
+              " without `stroke`: imported in black, since its "
+              "colour comes from `stroke`, not `fill`",
+          "no-stroke");
+  }
+}
+
+void SvgFindings::elementPassedOver(const Token& elem) {
+  if (textDepth_ > 0 && elem.name == "tspan") {
+    add(Severity::kWarning, elem.offset,
+        "the text of a `<tspan>` is not imported: a caption is the text "
+        "right behind `<text>`, up to its first child",
+        "text-child");
+  } else if (drawsUnread(elem.name)) {
+    add(Severity::kWarning, elem.offset,
+        tag(elem.name) +
+            " is not imported: svg2vorplex reads svg, rect, circle, line, "
+            "path, polygon and text",
+        "unread-element");
+  } else if (elem.name == "style") {
+    add(Severity::kWarning, elem.offset,
+        "a `<style>` sheet is not read: the colours it gives are imported "
+        "as black",
+        "color-format");
+  }
+}
+
+void SvgFindings::attributeUnread(const Attribute& a) {
+  if (a.name != "style") return;
+  const std::string v = lower(a.value);
+  if (v.find("stroke") == std::string::npos &&
+      v.find("fill") == std::string::npos)
+    return;
+  add(Severity::kWarning, offsetOf(a),
+      "colours in `style` are not read: " + tag(elemName_) +
+          " takes its colour and fill from its own `stroke` and `fill` "
+          "attributes",
+      "color-format");
+}
+
+void SvgFindings::readAsZero(const Attribute& a, std::string_view text,
+                             int64_t value) {
+  const NotANumber why = classifyNotANumber(text);
+  std::string what = "`" + std::string(a.name) + "`";
+  if (text.size() != a.value.size()) what = "a number in " + what;
+  add(Severity::kWarning, offsetOf(a),
+      quoteText(text) + ": " + std::string(describe(why)) + "; " + what +
+          " reads as " + str(value),
+      why == NotANumber::kUnit || why == NotANumber::kPercent ? "unit-suffix"
+      : why == NotANumber::kOutOfRange                        ? "out-of-range"
+                                                              : "read-as-zero");
+}
+
+void SvgFindings::colorUnread(const Attribute& a, Color c) {
+  if (meansBlack(a.value)) return;
+  add(Severity::kWarning, offsetOf(a),
+      quoteText(a.value) + ": " + std::string(colorFault(a.value)) + "; `" +
+          std::string(a.name) + "` reads as rgb(" + str(c.R) + "," + str(c.G) +
+          "," + str(c.B) + "): only rgb(r,g,b) with whole numbers is read",
+      "color-format");
+}
+
+void SvgFindings::dropped(const Token& elem, svg2vorplex::Drop why) {
+  if (why == svg2vorplex::Drop::kBackground) return;
+  add(Severity::kWarning, elem.offset,
+      tag(elem.name) +
+          (elem.name == "circle"
+               ? " writes nothing: its radius reads as 0 or less"
+               : " writes nothing: its width or height reads as 0 or less"),
+      "no-size");
+}
+
+void SvgFindings::pathTokenUnread(const Attribute& d, std::string_view token) {
+  const auto c = static_cast<unsigned char>(token.empty() ? '0' : token[0]);
+  if (!std::isalpha(c)) return;  // the numbers of a command not read
+  if (pathCommands_.empty()) pathOffset_ = offsetOf(d);
+  pathCommands_.emplace_back(token);
+}
+
+void SvgFindings::pointUnread(const Attribute& points, std::string_view item) {
+  if (pointsAt_ == elemOffset_ + 1) return;  // one finding per polygon
+  pointsAt_ = elemOffset_ + 1;
+  add(Severity::kWarning, offsetOf(points),
+      quoteText(item) +
+          ": a point without a comma between x and y; the edges to and from "
+          "such points are not imported",
+      "polygon-points");
+}
+
+void SvgFindings::canvas(bool width, int64_t value) {
+  if (picture_) (width ? picture_->width : picture_->height) = value;
+}
+
+void SvgFindings::shape(bool circle, int64_t x, int64_t y, int64_t size,
+                        Color color, bool filled) {
+  if (picture_)
+    picture_->shapes.push_back(
+        PictureShape{circle, filled, x, y, size, color.R, color.G, color.B});
+}
+
+void SvgFindings::segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                          Color color, bool /*fromPath*/) {
+  if (picture_)
+    picture_->segments.push_back(
+        PictureSegment{x1, y1, x2, y2, color.R, color.G, color.B});
+}
+
+void SvgFindings::caption(bool top, std::string_view /*content*/,
+                          std::string_view written, int64_t /*y*/,
+                          const Token* used) {
+  if (picture_) {
+    (top ? picture_->hasTop : picture_->hasBottom) = true;
+    (top ? picture_->top : picture_->bottom) = std::string(written);
+  }
+  if (used != nullptr && (used->kind == TokenKind::kStartElement ||
+                          used->kind == TokenKind::kComment ||
+                          used->kind == TokenKind::kProcInst)) {
+    add(Severity::kWarning, textOffset_,
+        std::string("the caption's first child is ") +
+            (used->kind == TokenKind::kStartElement ? tag(used->name)
+                                                    : "no text") +
+            ", not text: imported as an empty caption",
+        "text-child");
+  }
+  int64_t& earlier = captionAt_[top ? 0 : 1];
+  if (earlier > 0) {
+    const Place now = placeOf(textOffset_);
+    add(Severity::kWarning, static_cast<size_t>(earlier - 1),
+        std::string("this ") + (top ? "top" : "bottom") +
+            " caption is replaced by the one at line " + str(now.line) +
+            ": a drawing has one of each",
+        "caption-replaced");
+  }
+  earlier = static_cast<int64_t>(textOffset_) + 1;
+}
+
+void SvgFindings::finish() { flushPath(); }
+
+void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
+                     Picture* picture) {
+  SvgFindings observer(out, picture);
+  svg2vorplex::XmlTokens decoder;
+  if (!bytes.empty())
+    std::memcpy(decoder.room(bytes.size() + 1), bytes.data(), bytes.size());
+  std::string drawing, err;
+  if (!svg2vorplex::importDocument(&decoder, bytes.size(), &observer, &drawing,
+                                   &err))
+    out->push_back(Diagnostic{1, 1, Severity::kError,
+                              "the document cannot be read: " + err,
+                              "read-failed"});
+  observer.finish();
+}
+
+bool findSvgFileFindings(const std::string& path, std::vector<Diagnostic>* out,
+                         std::string* err) {
+  SvgFindings observer(out, nullptr);
+  std::string drawing;
+  if (!svg2vorplex::importFile(path, &observer, &drawing, err)) return false;
+  observer.finish();
+  return true;
+}
 
 }  // namespace vplint

@@ -1,21 +1,106 @@
-// The checker's reading of an SVG document: the importer's token reader
-// and translation, with an observer that turns what they pass over, read
-// as 0 or stop at into findings placed by line and byte column.
+// The checker's observer of the SVG translation: each event that shows an
+// element, attribute, colour or path command that is not read, a value
+// read as 0 or the place where the token reader stops becomes a finding,
+// placed by line and byte column in the document.
 #ifndef VORPLEX_LINT_SVG_FINDINGS_H_
 #define VORPLEX_LINT_SVG_FINDINGS_H_
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "lint/diagnostic.h"
 #include "lint/picture.h"
+#include "svg2vorplex/import_events.h"
 
 namespace vplint {
+
+class SvgFindings final : public svg2vorplex::ImportObserver {
+ public:
+  // Findings go to `*out` (in the order met); with `picture`, what the
+  // importer writes is gathered there too.
+  SvgFindings(std::vector<Diagnostic>* out, Picture* picture);
+
+  void document(std::string_view bytes) override;
+  void stopped(const svg2vorplex::XmlStop& stop) override;
+  void token(const svg2vorplex::Token& token) override;
+  void elementPassedOver(const svg2vorplex::Token& elem) override;
+  void attributeUnread(const svg2vorplex::Attribute& attribute) override;
+  void readAsZero(const svg2vorplex::Attribute& attribute,
+                  std::string_view text, int64_t value) override;
+  void colorUnread(const svg2vorplex::Attribute& attribute,
+                   svg2vorplex::Color color) override;
+  void dropped(const svg2vorplex::Token& elem, svg2vorplex::Drop why) override;
+  void pathTokenUnread(const svg2vorplex::Attribute& d,
+                       std::string_view token) override;
+  void pointUnread(const svg2vorplex::Attribute& points,
+                   std::string_view item) override;
+  void canvas(bool width, int64_t value) override;
+  void shape(bool circle, int64_t x, int64_t y, int64_t size,
+             svg2vorplex::Color color, bool filled) override;
+  void segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+               svg2vorplex::Color color, bool fromPath) override;
+  void caption(bool top, std::string_view content, std::string_view written,
+               int64_t y, const svg2vorplex::Token* used) override;
+
+  // Once the document is read: what is still pending is said.
+  void finish();
+
+ private:
+  struct Place {
+    int64_t line, column;
+  };
+  Place placeOf(size_t offset);
+  // Where `attribute` of the element being read stands: its name in the
+  // tag, or the tag when it cannot be found.
+  size_t offsetOf(const svg2vorplex::Attribute& attribute) const;
+  void add(Severity severity, size_t offset, std::string message,
+           std::string_view rule);
+  void flushPath();
+
+  // An open element that carries a transform.
+  struct Transformed {
+    size_t depth;        // how many elements are open around it
+    size_t offset;       // of its transform attribute
+    std::string name;    // its local name
+    int64_t inside = 0;  // elements of the imported kinds in it
+    size_t firstInside = 0;
+    std::string firstName = {};
+  };
+
+  std::vector<Diagnostic>* out_;
+  Picture* picture_;
+  std::string_view document_;
+  // Line and column counting, forward only.
+  size_t countedTo_ = 0;
+  int64_t line_ = 1;
+  size_t lineStart_ = 0;
+
+  size_t elemOffset_ = 0;  // the start tag being translated
+  std::string_view elemMarkup_;
+  std::string elemName_;
+  size_t depth_ = 0;  // open elements
+  std::vector<Transformed> transforms_;
+
+  std::vector<std::string> pathCommands_;  // of the path being read
+  size_t pathOffset_ = 0;
+
+  size_t pointsAt_ = 0;            // offset + 1 of the polygon last told of
+  size_t textOffset_ = 0;          // the last "text" start tag
+  size_t textDepth_ = 0;           // of the open "text", 0 outside one
+  int64_t captionAt_[2] = {0, 0};  // offset + 1 of the last top, bottom
+};
 
 // Appends the findings for the document `bytes` to `*out` (in the order
 // met); with `picture`, gathers what the importer writes there too.
 void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
                      Picture* picture);
+
+// The same for the file at `path`, read through the importer's own
+// importFile(). False, with `*err` saying why, when it cannot be read.
+bool findSvgFileFindings(const std::string& path, std::vector<Diagnostic>* out,
+                         std::string* err);
 
 }  // namespace vplint
 

@@ -7,8 +7,8 @@
 #include "common/log.h"
 #include "common/options.h"
 #include "common/output_name.h"
+#include "svg2vorplex/import_log.h"
 #include "svg2vorplex/translate.h"
-#include "svg2vorplex/xml_tokens.h"
 
 int main(int argc, char** argv) {
   vp::initConsole();
@@ -24,18 +24,13 @@ int main(int argc, char** argv) {
   if (fileFlag.empty())
     vp::quit("Usage: svg2vorplex --file input.svg [--verbose]");
 
-  // The document goes straight into the reader's buffer: held once, and
-  // read in one pass.
-  svg2vorplex::XmlTokens decoder;
-  size_t size = 0;
   std::string err;
   std::string drawing;
+  svg2vorplex::ImportLog log;
   // A malformed document ends quietly where it breaks; only a failure of
   // the reading itself (the file, or the parser's memory) is an error.
-  if (!vp::readWholeFile(
-          fileFlag, [&](size_t capacity) { return decoder.room(capacity); },
-          &size, &err) ||
-      !svg2vorplex::importDocument(&decoder, size, verbose, &drawing, &err))
+  if (!svg2vorplex::importFile(fileFlag, verbose ? &log : nullptr, &drawing,
+                               &err))
     vp::fatal("Failed to read SVG file: " + err);
 
   const std::string outFile = vp::outputName(fileFlag, ".vorplex");

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <initializer_list>
 
-#include "common/console.h"
 #include "common/decimal.h"
+#include "common/files.h"
 #include "common/large_pages.h"
 #include "common/whitespace.h"
 
@@ -17,9 +17,9 @@ struct Translation::RunState {
   int64_t height = 480;       // canvas height, set by "svg"; flips every Y
   std::string_view lastFill;  // the last fill line's "ON" or "OFF"; "" first
   std::string output;         // the drawing lines so far, joined by "\n"
-  bool verbose = false;       // print the path and text messages
-  bool captionNext = false;   // the next token is a "text" element's caption
-  int64_t captionY = 0;       // that element's y
+  ImportObserver* observer = nullptr;  // told what each token comes to
+  bool captionNext = false;  // the next token is a "text" element's caption
+  int64_t captionY = 0;      // that element's y
 
   // Scratch space for splitting attribute values, reused by every element.
   std::vector<std::string_view> fields, pieces, otherPieces;
@@ -33,9 +33,32 @@ using RunState = Translation::RunState;
 constexpr std::string_view kOn = "ON";
 constexpr std::string_view kOff = "OFF";
 
-// Every number an element holds: the whole value, or 0.
-int64_t readInteger(std::string_view value) {
-  return vp::parseDecimal(value).value;
+// Every number an element holds: `text`, all or part of the value of `a`,
+// read whole, or 0; the observer hears of a text that is no number.
+int64_t readInteger(const Attribute& a, std::string_view text,
+                    RunState* state) {
+  const vp::Decimal number = vp::parseDecimal(text);
+  if (!number.ok && state->observer)
+    state->observer->readAsZero(a, text, number.value);
+  return number.value;
+}
+
+int64_t readInteger(const Attribute& a, RunState* state) {
+  return readInteger(a, a.value, state);
+}
+
+// parseRGB(); `*whole` tells whether it read three numbers.
+Color parseColor(std::string_view rgb, bool* whole);
+
+Color readColor(const Attribute& a, RunState* state) {
+  bool whole = true;
+  const Color color = parseColor(a.value, &whole);
+  if (!whole && state->observer) state->observer->colorUnread(a, color);
+  return color;
+}
+
+void unread(const Attribute& a, RunState* state) {
+  if (state->observer) state->observer->attributeUnread(a);
 }
 
 // Opens a new line of the output.
@@ -97,18 +120,24 @@ void setFill(std::string_view fillState, RunState* state) {
 
 // x1,y1,x2,y2..R,G,B, the Ys already flipped.
 void appendSegment(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Color color,
-                   RunState* state) {
+                   RunState* state, bool fromPath = false) {
   appendValues(newLine(state), {x1, y1, x2, y2}, color);
+  if (state->observer)
+    state->observer->segment(x1, y1, x2, y2, color, fromPath);
 }
 
 void translateSvg(const Token& elem, RunState* state) {
   for (const Attribute& a : elem.attributes) {
     if (a.name == "width") {
-      state->width = readInteger(a.value);
+      state->width = readInteger(a, state);
       vp::appendDecimal(newLine(state).append("VPRESDEFINEX "), state->width);
+      if (state->observer) state->observer->canvas(true, state->width);
     } else if (a.name == "height") {
-      state->height = readInteger(a.value);
+      state->height = readInteger(a, state);
       vp::appendDecimal(newLine(state).append("VPRESDEFINEY "), state->height);
+      if (state->observer) state->observer->canvas(false, state->height);
+    } else {
+      unread(a, state);
     }
   }
 }
@@ -119,27 +148,36 @@ void translateRect(const Token& elem, RunState* state) {
   Color color{0, 0, 0};
   for (const Attribute& a : elem.attributes) {
     if (a.name == "x") {
-      x = readInteger(a.value);
+      x = readInteger(a, state);
     } else if (a.name == "y") {
-      y = readInteger(a.value);
+      y = readInteger(a, state);
     } else if (a.name == "width") {
-      w = readInteger(a.value);
+      w = readInteger(a, state);
     } else if (a.name == "height") {
-      h = readInteger(a.value);
+      h = readInteger(a, state);
     } else if (a.name == "fill") {
       fill = a.value;
     } else if (a.name == "stroke") {
-      color = parseRGB(a.value);
+      color = readColor(a, state);
+    } else {
+      unread(a, state);
     }
   }
   // The renderer's white background covers the canvas: no square.
-  if (w == state->width && h == state->height && vp::trim(fill) == "white")
+  if (w == state->width && h == state->height && vp::trim(fill) == "white") {
+    if (state->observer) state->observer->dropped(elem, Drop::kBackground);
     return;
-  if (w <= 0 || h <= 0) return;
+  }
+  if (w <= 0 || h <= 0) {
+    if (state->observer) state->observer->dropped(elem, Drop::kNoSize);
+    return;
+  }
   setFill(fillStateOf(fill), state);
   // The square's lower left corner, in drawing coordinates.
-  appendValues(newLine(state).append("VPSQUARE "),
-               {x, wrapSub(wrapSub(state->height, y), h), w}, color);
+  const int64_t bottom = wrapSub(wrapSub(state->height, y), h);
+  appendValues(newLine(state).append("VPSQUARE "), {x, bottom, w}, color);
+  if (state->observer)
+    state->observer->shape(false, x, bottom, w, color, state->lastFill == kOn);
 }
 
 void translateCircle(const Token& elem, RunState* state) {
@@ -148,21 +186,28 @@ void translateCircle(const Token& elem, RunState* state) {
   Color color{0, 0, 0};
   for (const Attribute& a : elem.attributes) {
     if (a.name == "cx") {
-      x = readInteger(a.value);
+      x = readInteger(a, state);
     } else if (a.name == "cy") {
-      y = readInteger(a.value);
+      y = readInteger(a, state);
     } else if (a.name == "r") {
-      r = readInteger(a.value);
+      r = readInteger(a, state);
     } else if (a.name == "fill") {
       fill = a.value;
     } else if (a.name == "stroke") {
-      color = parseRGB(a.value);
+      color = readColor(a, state);
+    } else {
+      unread(a, state);
     }
   }
-  if (r <= 0) return;
+  if (r <= 0) {
+    if (state->observer) state->observer->dropped(elem, Drop::kNoSize);
+    return;
+  }
   setFill(fillStateOf(fill), state);
-  appendValues(newLine(state).append("VPCIRCLE "),
-               {x, wrapSub(state->height, y), r}, color);
+  const int64_t flippedY = wrapSub(state->height, y);
+  appendValues(newLine(state).append("VPCIRCLE "), {x, flippedY, r}, color);
+  if (state->observer)
+    state->observer->shape(true, x, flippedY, r, color, state->lastFill == kOn);
 }
 
 void translateLine(const Token& elem, RunState* state) {
@@ -170,15 +215,17 @@ void translateLine(const Token& elem, RunState* state) {
   Color color{0, 0, 0};
   for (const Attribute& a : elem.attributes) {
     if (a.name == "x1") {
-      x1 = readInteger(a.value);
+      x1 = readInteger(a, state);
     } else if (a.name == "y1") {
-      y1 = readInteger(a.value);
+      y1 = readInteger(a, state);
     } else if (a.name == "x2") {
-      x2 = readInteger(a.value);
+      x2 = readInteger(a, state);
     } else if (a.name == "y2") {
-      y2 = readInteger(a.value);
+      y2 = readInteger(a, state);
     } else if (a.name == "stroke") {
-      color = parseRGB(a.value);
+      color = readColor(a, state);
+    } else {
+      unread(a, state);
     }
   }
   setFill(kOff, state);
@@ -187,71 +234,65 @@ void translateLine(const Token& elem, RunState* state) {
 }
 
 void translatePath(const Token& elem, RunState* state) {
-  std::string_view d;
+  static const Attribute kNoData{"d", ""};
+  const Attribute* d = &kNoData;
   Color color{0, 0, 0};
   for (const Attribute& a : elem.attributes) {
     if (a.name == "d") {
-      d = a.value;
+      d = &a;
     } else if (a.name == "stroke") {
-      color = parseRGB(a.value);
+      color = readColor(a, state);
+    } else {
+      unread(a, state);
     }
   }
   // M x y, then any number of Q cx cy x y; the control points are not read
   // and every other command or stray token is stepped over.
   std::vector<std::string_view>& tokens = state->fields;
-  vp::splitFields(d, &tokens);
+  vp::splitFields(d->value, &tokens);
   const size_t n = tokens.size();
   int64_t x1 = 0, y1 = 0;
   for (size_t i = 0; i < n;) {
     if (tokens[i] == "M" && i + 2 < n) {
-      x1 = readInteger(tokens[i + 1]);
-      y1 = readInteger(tokens[i + 2]);
+      x1 = readInteger(*d, tokens[i + 1], state);
+      y1 = readInteger(*d, tokens[i + 2], state);
       i += 3;
     } else if (tokens[i] == "Q" && i + 4 < n) {
-      const int64_t x2 = readInteger(tokens[i + 3]);
-      const int64_t y2 = readInteger(tokens[i + 4]);
+      const int64_t x2 = readInteger(*d, tokens[i + 3], state);
+      const int64_t y2 = readInteger(*d, tokens[i + 4], state);
       const int64_t y1i = wrapSub(state->height, y1);
       const int64_t y2i = wrapSub(state->height, y2);
       setFill(kOff, state);
-      appendSegment(x1, y1i, x2, y2i, color, state);
-      if (state->verbose) {
-        std::string message = "Parsed path segment: (";
-        vp::appendDecimal(message, x1);
-        message.push_back(',');
-        vp::appendDecimal(message, y1i);
-        message.append(") to (");
-        vp::appendDecimal(message, x2);
-        message.push_back(',');
-        vp::appendDecimal(message, y2i);
-        message.append(") rgb(");
-        vp::appendDecimal(message, color.R);
-        message.push_back(',');
-        vp::appendDecimal(message, color.G);
-        message.push_back(',');
-        vp::appendDecimal(message, color.B);
-        message.append(")\n");
-        vp::printOut(message);
-      }
+      appendSegment(x1, y1i, x2, y2i, color, state, true);
       x1 = x2;
       y1 = y2;
       i += 5;
     } else {
+      if (state->observer) state->observer->pathTokenUnread(*d, tokens[i]);
       ++i;
     }
   }
 }
 
 void translatePolygon(const Token& elem, RunState* state) {
-  std::string_view points;
+  static const Attribute kNoPoints{"points", ""};
+  const Attribute* points = &kNoPoints;
+  const Attribute* fillAttribute = nullptr;
   std::string_view fill = "none";
   for (const Attribute& a : elem.attributes) {
     if (a.name == "points") {
-      points = a.value;
+      points = &a;
     } else if (a.name == "fill") {
       fill = a.value;
+      fillAttribute = &a;
+    } else {
+      unread(a, state);
     }
   }
-  const Color color = parseRGB(fill);
+  // "none" is read for the fill state; any other colour should read.
+  const Color color = fillAttribute != nullptr && fill != "none"
+                          ? readColor(*fillAttribute, state)
+                          : parseRGB(fill);
   setFill(fillStateOf(fill), state);
   // "x,y x,y ...": each point joined to the next, the last to none. A
   // point without a comma has no Y: the pairs it is part of are passed
@@ -259,22 +300,34 @@ void translatePolygon(const Token& elem, RunState* state) {
   std::vector<std::string_view>& items = state->fields;
   std::vector<std::string_view>& p1 = state->pieces;
   std::vector<std::string_view>& p2 = state->otherPieces;
-  vp::splitFields(points, &items);
+  vp::splitFields(points->value, &items);
   for (size_t i = 0; i + 1 < items.size(); ++i) {
     vp::splitAt(items[i], ",", &p1);
     vp::splitAt(items[i + 1], ",", &p2);
-    if (p1.size() < 2 || p2.size() < 2) continue;
-    appendSegment(readInteger(p1[0]),
-                  wrapSub(state->height, readInteger(p1[1])),
-                  readInteger(p2[0]),
-                  wrapSub(state->height, readInteger(p2[1])), color, state);
+    if (p1.size() < 2 || p2.size() < 2) {
+      if (state->observer && p1.size() < 2)
+        state->observer->pointUnread(*points, items[i]);
+      if (state->observer && p2.size() < 2 && i + 2 == items.size())
+        state->observer->pointUnread(*points, items[i + 1]);
+      continue;
+    }
+    appendSegment(readInteger(*points, p1[0], state),
+                  wrapSub(state->height, readInteger(*points, p1[1], state)),
+                  readInteger(*points, p2[0], state),
+                  wrapSub(state->height, readInteger(*points, p2[1], state)),
+                  color, state);
   }
 }
 
 void translateText(const Token& elem, RunState* state) {
   int64_t y = 0;
-  for (const Attribute& a : elem.attributes)
-    if (a.name == "y") y = readInteger(a.value);
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "y") {
+      y = readInteger(a, state);
+    } else {
+      unread(a, state);
+    }
+  }
   state->captionNext = true;
   state->captionY = y;
 }
@@ -289,23 +342,22 @@ void translateCaption(const Token* next, RunState* state) {
   const std::string_view content =
       next != nullptr && next->kind == TokenKind::kCharData ? next->text : "";
   std::string& out = newLine(state);
-  out.append(y < state->height / 2 ? "VPTXT.Top '" : "VPTXT.Bottom '");
+  const bool top = y < state->height / 2;
+  out.append(top ? "VPTXT.Top '" : "VPTXT.Bottom '");
+  const size_t start = out.size();
   // A line break would end the caption line and start a drawing line of
   // the document's choosing: each one becomes a blank.
   for (const char c : content) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+  if (state->observer)
+    state->observer->caption(top, content, std::string_view(out).substr(start),
+                             y, next);
   out.push_back('\'');
-  if (state->verbose) {
-    std::string message = "Parsed text: '";
-    message.append(content).append("' at y=");
-    vp::appendDecimal(message, y);
-    message.push_back('\n');
-    vp::printOut(message);
-  }
 }
 
 // Each token in document order: a start element translated by its local
 // name, the token behind a "text" start taken as its caption.
 void translateToken(const Token& tok, RunState* state) {
+  if (state->observer) state->observer->token(tok);
   if (state->captionNext) return translateCaption(&tok, state);
   if (tok.kind != TokenKind::kStartElement) return;
   const Token& elem = tok;
@@ -324,12 +376,22 @@ void translateToken(const Token& tok, RunState* state) {
     translatePolygon(elem, state);
   } else if (name == "text") {
     translateText(elem, state);
+  } else if (state->observer) {
+    state->observer->elementPassedOver(elem);
   }
 }
 
 }  // namespace
 
 Color parseRGB(std::string_view rgb) {
+  bool whole = true;
+  return parseColor(rgb, &whole);
+}
+
+namespace {
+
+Color parseColor(std::string_view rgb, bool* whole) {
+  *whole = false;
   if (rgb.substr(0, 4) == "rgb(") rgb.remove_prefix(4);
   if (!rgb.empty() && rgb.back() == ')') rgb.remove_suffix(1);
   // Split by hand: three parts, no more, and no storage.
@@ -343,12 +405,18 @@ Color parseRGB(std::string_view rgb) {
     rgb.remove_prefix(comma + 1);
   }
   if (count != 3) return Color{0, 0, 0};
-  return Color{readInteger(vp::trim(parts[0])), readInteger(vp::trim(parts[1])),
-               readInteger(vp::trim(parts[2]))};
+  const vp::Decimal r = vp::parseDecimal(vp::trim(parts[0]));
+  const vp::Decimal g = vp::parseDecimal(vp::trim(parts[1]));
+  const vp::Decimal b = vp::parseDecimal(vp::trim(parts[2]));
+  *whole = r.ok && g.ok && b.ok;
+  return Color{r.value, g.value, b.value};
 }
 
-Translation::Translation(bool verbose, size_t sizeHint) : state_(new RunState) {
-  state_->verbose = verbose;
+}  // namespace
+
+Translation::Translation(ImportObserver* observer, size_t sizeHint)
+    : state_(new RunState) {
+  state_->observer = observer;
   // As a rule the drawing is a fraction of its SVG: room reserved up front
   // (untouched until written) spares copying it at every growth, and large
   // pages spare a fault at every few kilobytes as it fills.
@@ -371,13 +439,27 @@ std::string Translation::finish() {
   return std::move(state_->output);
 }
 
-bool importDocument(XmlTokens* decoder, size_t size, bool verbose,
+bool importDocument(XmlTokens* decoder, size_t size, ImportObserver* observer,
                     std::string* drawing, std::string* err) {
-  Translation translation(verbose, size);
+  if (observer) observer->document(decoder->bytes(size));
+  Translation translation(observer, size);
   // The end of the input and a malformed place end the reading alike.
   if (!decoder->readAll(size, &translation, err)) return false;
+  if (observer && decoder->stop().early) observer->stopped(decoder->stop());
   *drawing = translation.finish();
   return true;
+}
+
+bool importFile(const std::string& path, ImportObserver* observer,
+                std::string* drawing, std::string* err) {
+  // The document goes straight into the reader's buffer: held once, and
+  // read in one pass.
+  XmlTokens decoder;
+  size_t size = 0;
+  return vp::readWholeFile(
+             path, [&](size_t capacity) { return decoder.room(capacity); },
+             &size, err) &&
+         importDocument(&decoder, size, observer, drawing, err);
 }
 
 }  // namespace svg2vorplex

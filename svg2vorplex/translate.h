@@ -10,13 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "svg2vorplex/import_events.h"
 #include "svg2vorplex/xml_tokens.h"
 
 namespace svg2vorplex {
-
-struct Color {
-  int64_t R, G, B;
-};
 
 // Reads a colour written "rgb(r,g,b)" or "r,g,b"; never fails. Without
 // exactly three comma-separated parts it gives 0, 0, 0; a part that is no
@@ -28,13 +25,21 @@ Color parseRGB(std::string_view rgb);
 // The whole drawing for the document in `decoder`'s room (its first `size`
 // bytes) into `*drawing`: the four fixed lines, the lines of every element
 // up to the end or the first XML error, and "VPEXIT", joined by line
-// feeds. With `verbose`, the messages of the path and text elements are
-// printed. False, with `*err` saying why and no drawing, when the reader
-// could not read the document to its end or first error (out of memory).
+// feeds. `observer`, when given, is told what the translation does
+// (ImportLog prints the --verbose lines). False, with `*err` saying why
+// and no drawing, when the reader could not read the document to its end
+// or first error (out of memory).
 //   <svg><circle cx="10" cy="20" r="5"/></svg> gives the fixed lines,
 //   "VPFILL OFF", "VPCIRCLE 10,460,5..0,0,0" and "VPEXIT"
-bool importDocument(XmlTokens* decoder, size_t size, bool verbose,
+bool importDocument(XmlTokens* decoder, size_t size, ImportObserver* observer,
                     std::string* drawing, std::string* err);
+
+// importDocument() for the file at `path`, read whole into the token
+// reader's own buffer. False, with `*err` saying why ("open a.svg: No such
+// file or directory", or the reader's trouble), when the file cannot be
+// read or the document cannot be read to its end or first error.
+bool importFile(const std::string& path, ImportObserver* observer,
+                std::string* drawing, std::string* err);
 
 // What importDocument feeds the tokens into, open to be fed by hand and
 // watched between tokens. Each start element is translated by its local
@@ -46,7 +51,8 @@ bool importDocument(XmlTokens* decoder, size_t size, bool verbose,
 class Translation final : public TokenSink {
  public:
   // `sizeHint`: the document's size, to reserve room for the drawing.
-  Translation(bool verbose, size_t sizeHint);
+  // `observer`, when given, is told what each token comes to.
+  Translation(ImportObserver* observer, size_t sizeHint);
   ~Translation();
   Translation(const Translation&) = delete;
   Translation& operator=(const Translation&) = delete;

@@ -22,7 +22,7 @@ std::string translated(std::string_view xml) {
   if (!xml.empty())
     std::memcpy(decoder.room(xml.size()), xml.data(), xml.size());
   std::string drawing, err;
-  EXPECT_TRUE(importDocument(&decoder, xml.size(), false, &drawing, &err));
+  EXPECT_TRUE(importDocument(&decoder, xml.size(), nullptr, &drawing, &err));
   std::string_view lines = drawing;
   EXPECT_EQ(kHead, lines.substr(0, kHead.size())) << xml;
   EXPECT_EQ(kEnd,

@@ -56,6 +56,9 @@ bool isDocumentError(XML_Error code) {
   }
 }
 
+constexpr char kDeclaredEntity[] =
+    "a reference to an entity that the document declares";
+
 // What went wrong, for an error that is not the document's.
 std::string readerTrouble(XML_Error code) {
   if (code == XML_ERROR_NO_MEMORY) return "out of memory while parsing";
@@ -71,6 +74,7 @@ struct XmlTokens::Impl {
   bool failed = false;  // a rule of ours broken; later callbacks are ignored
   bool hasDoctype = false;  // entities may be declared
   std::string trouble;      // why reading stopped, when not for the document
+  XmlStop stop;             // where the document broke off, and why
 
   // The document when too large for expat's buffer.
   std::string ownRoom;
@@ -89,11 +93,15 @@ struct XmlTokens::Impl {
   // which live until the callback returns.
   Token token;
 
+  // Only a start or end tag has its place; emit() keeps what the caller
+  // set for an end tag.
   void emit(TokenKind kind, std::string_view name, std::string_view text) {
     token.kind = kind;
     token.name = name;
     token.text = text;
     token.attributes.clear();
+    token.markup = {};
+    if (kind != TokenKind::kEndElement) token.offset = 0;
     sink->onToken(token);
   }
 
@@ -108,8 +116,10 @@ struct XmlTokens::Impl {
   // Stops at the present place. `textComplete` tells whether the pending
   // character data ended before that place (it is then still handed out)
   // or is cut short by it (it is dropped).
-  void fail(bool textComplete) {
+  void fail(bool textComplete, const char* why) {
     if (textComplete && !inCdata) flushText();
+    stop = XmlStop{true, static_cast<size_t>(XML_GetCurrentByteIndex(parser)),
+                   why};
     failed = true;
     XML_StopParser(parser, XML_FALSE);
   }
@@ -129,10 +139,13 @@ struct XmlTokens::Impl {
   // its end; any other is trouble.
   void settleError() {
     const XML_Error code = XML_GetErrorCode(parser);
-    if (isDocumentError(code))
+    if (isDocumentError(code)) {
       settleTextAtError();
-    else
+      stop = XmlStop{true, static_cast<size_t>(XML_GetErrorByteIndex(parser)),
+                     XML_ErrorString(code)};
+    } else {
       trouble = readerTrouble(code);
+    }
   }
 
   // Feeds `data` from outside expat's buffer, a chunk at a time.
@@ -157,7 +170,9 @@ struct XmlTokens::Impl {
     if (me->failed) return;
     if (version == nullptr || std::strcmp(version, "1.0") != 0 ||
         (encoding != nullptr && !equalsIgnoringCase(encoding, "UTF-8")))
-      me->fail(true);
+      me->fail(true,
+               "the XML declaration asks for another version than 1.0 or "
+               "another encoding than UTF-8");
   }
 
   static void onStart(void* userData, const XML_Char* name,
@@ -171,7 +186,7 @@ struct XmlTokens::Impl {
       const auto size =
           static_cast<size_t>(XML_GetCurrentByteCount(me->parser));
       if (!hasOnlyPlainReferences(me->data.substr(at, size)))
-        return me->fail(true);
+        return me->fail(true, kDeclaredEntity);
     }
     me->flushText();
     Token& token = me->token;
@@ -179,6 +194,9 @@ struct XmlTokens::Impl {
     token.name = localName(name);
     token.text = {};
     token.attributes.clear();
+    token.offset = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
+    token.markup = me->data.substr(
+        token.offset, static_cast<size_t>(XML_GetCurrentByteCount(me->parser)));
     // Only the attributes written in the tag: a document type declaration
     // adds none.
     const int specified = XML_GetSpecifiedAttributeCount(me->parser);
@@ -191,6 +209,7 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
+    me->token.offset = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
     me->emit(TokenKind::kEndElement, localName(name), {});
   }
 
@@ -249,14 +268,14 @@ struct XmlTokens::Impl {
   static void onDefault(void* userData, const XML_Char* s, int len) {
     Impl* me = self(userData);
     if (me->failed) return;
-    if (len > 0 && s[0] == '&') me->fail(false);
+    if (len > 0 && s[0] == '&') me->fail(false, kDeclaredEntity);
   }
 
   static void onSkippedEntity(void* userData, const XML_Char* /*name*/,
                               int isParameterEntity) {
     Impl* me = self(userData);
     if (me->failed || isParameterEntity) return;
-    me->fail(false);
+    me->fail(false, kDeclaredEntity);
   }
 
   // False when expat has no memory for a parser. No namespace processing:
@@ -322,7 +341,10 @@ bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
   if (me.parser == nullptr) return *err = me.trouble, false;
   me.data = std::string_view(me.roomBytes, size);
   me.sink = sink;
-  if (looksLikeUtf16(me.data)) return true;
+  if (looksLikeUtf16(me.data)) {
+    me.stop = XmlStop{true, 0, "the document is UTF-16; only UTF-8 is read"};
+    return true;
+  }
   if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data()) {
     // One final pass over expat's own buffer: expat then skips the line
     // and column count that it keeps up after every partial one.
@@ -335,6 +357,12 @@ bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
   if (!me.trouble.empty()) return *err = me.trouble, false;
   return true;
 }
+
+std::string_view XmlTokens::bytes(size_t size) const {
+  return {impl_->roomBytes, size};
+}
+
+const XmlStop& XmlTokens::stop() const { return impl_->stop; }
 
 XmlTokens::~XmlTokens() {
   if (impl_->parser != nullptr) XML_ParserFree(impl_->parser);

@@ -34,6 +34,15 @@ struct Token {
   std::string_view name;              // an element's local name; a PI's target
   std::string_view text;              // character data, comment or PI text
   std::vector<Attribute> attributes;  // a start element's, in document order
+  size_t offset = 0;        // a start or end tag's first byte in the document
+  std::string_view markup;  // a start tag's bytes as written
+};
+
+// Where and why reading stopped before the end of the input.
+struct XmlStop {
+  bool early = false;  // at a place that is not well-formed, or at once
+  size_t offset = 0;   // the byte it stopped at
+  std::string reason;  // expat's words ("mismatched tag") or the reader's
 };
 
 // Receives the tokens of a document as they are read.
@@ -86,6 +95,12 @@ class XmlTokens {
   // reading could not go on for a reason that is not the document's; some
   // tokens may have been handed out by then.
   bool readAll(size_t size, TokenSink* sink, std::string* err);
+
+  // The first `size` bytes of the room, as readAll() reads them.
+  std::string_view bytes(size_t size) const;
+
+  // After readAll(): where it stopped, when before the end of the input.
+  const XmlStop& stop() const;
 
  private:
   struct Impl;

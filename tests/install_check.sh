@@ -25,7 +25,7 @@ actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 for f in "$root$prefix"/bin/*; do
   [ -x "$f" ] || fail "$f is not executable"
 done
-for page in vorplex svg2vorplex; do
+for page in vorplex svg2vorplex vorplex-lint; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
@@ -48,5 +48,10 @@ mkdir "$tmp/built" && (cd "$tmp/built" &&
   "$build/svg2vorplex/svg2vorplex" --file "$run/plan.svg" >/dev/null)
 cmp plan.vorplex "$tmp/built/plan.vorplex" ||
   fail "the installed svg2vorplex wrote another drawing than the built one"
+
+out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.svg 2>&1) ||
+  fail "vorplex-lint on the example: status $?: $out"
+[ "$out" = "$source/examples/plan.vorplex: no findings"$'\n'"plan.svg: no findings" ] ||
+  fail "vorplex-lint printed: $out"
 
 echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"

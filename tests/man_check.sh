@@ -39,7 +39,8 @@ for program in "$@"; do
     grep -qx "$option" <<<"$options" || [ "$option" = help ] ||
       fail "$page: documents --$option, which $name does not take"
   done
-  usage=$("$program" 2>/dev/null) && fail "$name without arguments: status 0"
+  # The usage line, on whichever stream the program prints it.
+  usage=$("$program" 2>&1) && fail "$name without arguments: status 0"
   grep -qxF ".B $usage" <<<"$text" || fail "$page: no usage line \"$usage\""
 done
 exit $status
