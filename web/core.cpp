@@ -102,7 +102,7 @@ Imported importSvg(std::string_view svg) {
   char* room = decoder.room(svg.size() + 1);
   if (!svg.empty()) std::memcpy(room, svg.data(), svg.size());
   std::string err;
-  if (svg2vorplex::importDocument(&decoder, svg.size(), false, &out.drawing,
+  if (svg2vorplex::importDocument(&decoder, svg.size(), nullptr, &out.drawing,
                                   &err)) {
     out.ok = true;
   } else {

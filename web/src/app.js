@@ -218,8 +218,10 @@ function position(doc, finding) {
 function findingItems(list, findings, jump) {
   list.replaceChildren(...findings.map((f) => {
     const item = document.createElement('li');
-    const button = document.createElement('button');
-    button.type = 'button';
+    // A finding in the editor's text is a button that goes to its line;
+    // one in another file (an imported SVG) is text.
+    const button = document.createElement(jump ? 'button' : 'span');
+    if (jump) button.type = 'button';
     const where = f.line > 0 ? `line ${f.line}${f.column > 0 ? `:${f.column}` : ''}` : 'file';
     const severity = document.createElement('span');
     severity.className = `severity-${f.severity}`;
@@ -229,7 +231,6 @@ function findingItems(list, findings, jump) {
     rule.textContent = f.rule ? ` [${f.rule}]` : '';
     button.append(`${where} `, severity, `: ${f.message}`, rule);
     if (jump) button.addEventListener('click', () => jump(f));
-    else button.disabled = true;
     item.append(button);
     return item;
   }));

@@ -182,6 +182,19 @@ describe('the playground page', () => {
     assert.equal(await page.$eval('#import-block', (e) => e.hidden), false);
     await page.click('#save');
     assert.ok((await downloaded(downloads, 'drop.vorplex')).equals(imported));
+
+    // Opened rather than dropped, a document the importer reads in part:
+    // its findings are listed with the drawing.
+    const faulty = join(scratch, 'faulty.svg');
+    writeFileSync(faulty, '<svg xmlns="http://www.w3.org/2000/svg" width="300px" height="200">\n' +
+      '<circle cx="50" cy="50" r="20" stroke="rgb(0,0,255)"/>\n<ellipse cx="1" cy="1" rx="2" ry="3"/>\n</svg>\n');
+    await (await page.$('#open-file')).uploadFile(faulty);
+    await page.waitForFunction(() => document.getElementById('file-name').textContent === 'faulty.vorplex');
+    await rendered(page);
+    assert.match(await editorText(page), /^VPFILE VERSION 2\n(.*\n)*VPRESDEFINEX 0\n(.*\n)*VPCIRCLE 50,150,20\.\.0,0,255\n/);
+    const found = await page.$$eval('#import-findings li', (list) => list.map((e) => e.textContent));
+    assert.ok(found.some((f) => /^line 1:\d+ warning: .*\[unit-suffix\]$/.test(f)), found.join('\n'));
+    assert.ok(found.some((f) => /^line 3:\d+ warning: .*\[unread-element\]$/.test(f)), found.join('\n'));
     await page.close();
   });
 
