@@ -9,7 +9,8 @@ import { join, resolve } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { gzipSync } from 'node:zlib';
 
-const [webDir, vorplex, work, repeatText, ...sizes] = process.argv.slice(2);
+const [webDir, vorplexPath, work, repeatText, ...sizes] = process.argv.slice(2);
+const vorplex = resolve(vorplexPath);
 const repeat = Number(repeatText);
 const load = (await import(resolve(webDir, 'vorplex.mjs'))).default;
 const module = await load();
@@ -32,14 +33,18 @@ const dir = join(work, 'web');
 mkdirSync(dir, { recursive: true });
 for (const n of sizes) {
   const drawing = readFileSync(join(work, `d${n}.vorplex`));
-  const [native, start, inNode] = fastest([
+  const check = spawnSync(vorplex, ['--nojpg', '--file', join(work, `d${n}.vorplex`)], { cwd: dir });
+  if (check.status !== 0) throw new Error(`${vorplex}: ${check.error ?? check.stderr}`);
+  const [native, start, inNode, alone] = fastest([
     () => spawnSync(vorplex, ['--nojpg', '--file', join(work, `d${n}.vorplex`)], { cwd: dir }),
     () => spawnSync('/bin/true'),
     () => module.render(drawing),
+    () => module.render(drawing, { findings: false }),
   ]);
   const own = native - start;
   say(`web_render_ms_${n}`, `${inNode.toFixed(1)} (vorplex --nojpg ${native.toFixed(1)}, less start ${own.toFixed(1)})`);
   say(`web_render_vs_native_${n}`, (inNode / own).toFixed(2));
+  say(`web_render_alone_vs_native_${n}`, `${(alone / own).toFixed(2)} (without the checker's findings)`);
 }
 
 // What a browser downloads for the page: index.html holds all of it.

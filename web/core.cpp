@@ -62,7 +62,7 @@ Finding fatal(int64_t line, std::string message) {
 
 }  // namespace
 
-Rendered render(std::string_view drawing) {
+Rendered render(std::string_view drawing, bool withFindings) {
   Rendered out;
   vorplex::LineReader lines;
   lines.openMemory(drawing);
@@ -91,7 +91,7 @@ Rendered render(std::string_view drawing) {
       break;
     }
   }
-  addFindings(vplint::checkDrawing(drawing), &out.findings);
+  if (withFindings) addFindings(vplint::checkDrawing(drawing), &out.findings);
   return out;
 }
 

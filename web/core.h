@@ -35,7 +35,9 @@ struct Rendered {
   int64_t polygons = 0;
   int64_t curves = 0;
 };
-Rendered render(std::string_view drawing);
+// Without `withFindings` the checker does not run: only the fatal
+// message, if any, is among the findings.
+Rendered render(std::string_view drawing, bool withFindings = true);
 
 // The importer's run over `svg`, the document's bytes.
 struct Imported {

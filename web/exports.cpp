@@ -53,8 +53,9 @@ std::string_view bytes(const char* data, size_t size) {
 
 extern "C" {
 
-Result* vpw_render(const char* data, size_t size) {
-  vpweb::Rendered rendered = vpweb::render(bytes(data, size));
+Result* vpw_render(const char* data, size_t size, int withFindings) {
+  vpweb::Rendered rendered =
+      vpweb::render(bytes(data, size), withFindings != 0);
   auto* result = new Result;
   result->ok = rendered.ok;
   result->output = std::move(rendered.svg);

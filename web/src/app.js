@@ -73,7 +73,8 @@ const view = new EditorView({
       lineNumbers(), highlightActiveLineGutter(), highlightSpecialChars(), history(), drawSelection(),
       highlightActiveLine(), highlightSelectionMatches(), lintGutter(),
       drawingLanguage, syntaxHighlighting(highlight),
-      keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, ...lintKeymap]),
+      keymap.of([{ key: 'Mod-s', run: () => (saveDrawing(), true), preventDefault: true },
+        ...defaultKeymap, ...historyKeymap, ...searchKeymap, ...lintKeymap]),
       EditorView.contentAttributes.of({ 'aria-label': 'Drawing file' }),
       // A file dropped on the editor is opened (or imported), not pasted in.
       EditorView.domEventHandlers({
@@ -306,7 +307,10 @@ function download(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
-$('save').addEventListener('click', () => download(currentBytes(), `${baseName}.vorplex`, 'text/plain'));
+function saveDrawing() {
+  download(currentBytes(), `${baseName}.vorplex`, 'text/plain');
+}
+$('save').addEventListener('click', saveDrawing);
 $('download-svg').addEventListener('click', async () => {
   await rendered();
   if (latest?.svg) download(latest.svg, `${baseName}.svg`, 'image/svg+xml');

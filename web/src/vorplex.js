@@ -67,7 +67,7 @@ export default async function load() {
 
   // Runs one exported function over `inputs` copied into the module's
   // memory; gives the output bytes (or null), the findings and the numbers.
-  function call(name, inputs) {
+  function call(name, inputs, ...flags) {
     if (core === null) return failed();
     const pointers = [];
     try {
@@ -78,7 +78,7 @@ export default async function load() {
         core.HEAPU8.set(bytes, p);
         args.push(p, bytes.length);
       }
-      const result = core['_' + name](...args);
+      const result = core['_' + name](...args, ...flags);
       const heap = core.HEAPU8;  // after the call: memory may have grown
       const ok = core._vpw_ok(result) === 1;
       const outAt = core._vpw_output(result);
@@ -97,9 +97,11 @@ export default async function load() {
   }
 
   return {
-    // { svg, diagnostics, width, height, shapes, polygons, curves }
-    render(drawing) {
-      const r = call('vpw_render', [toBytes(drawing, 'drawing')]);
+    // { svg, diagnostics, width, height, shapes, polygons, curves }; with
+    // { findings: false } the checker does not run, and the diagnostics
+    // hold only the renderer's fatal message, if any.
+    render(drawing, { findings = true } = {}) {
+      const r = call('vpw_render', [toBytes(drawing, 'drawing')], findings ? 1 : 0);
       const [width, height, shapes, polygons, curves] = r.numbers;
       return { svg: r.output, diagnostics: r.findings, width, height, shapes, polygons, curves };
     },

@@ -70,6 +70,10 @@ describe('render is vorplex --nojpg', () => {
       const what = `drawing ${i} (seed ${kSeed}): ${JSON.stringify(Buffer.from(bytes.subarray(0, 120)).toString('latin1'))}`;
       const cli = run(programs.vorplex, ['--nojpg', '--file', 'd.vorplex'], 'd.vorplex', bytes, 'd.svg');
       const mine = vorplex.render(bytes);
+      // Without the findings: the same picture, only the fatal message.
+      const alone = vorplex.render(bytes, { findings: false });
+      assert.deepEqual(alone.svg, mine.svg, what);
+      assert.deepEqual(alone.diagnostics, mine.diagnostics.filter((d) => d.rule === 'fatal'), what);
       if (cli.status === 0) {
         sameBytes(mine.svg, cli.output, what);
         assert.equal(mine.diagnostics.some((d) => d.rule === 'fatal'), false, what);
