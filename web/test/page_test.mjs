@@ -1,7 +1,7 @@
 // The playground page in a real browser: Debian's Chromium, headless,
 // driven by puppeteer-core, the page opened from file://.
 //
-//   CHROMIUM=/usr/bin/chromium SVG2VORPLEX=... VP_WEB_DIR=build/web \
+//   CHROMIUM=/usr/bin/chromium VORPLEX=... SVG2VORPLEX=... VP_WEB_DIR=build/web \
 //     node --test web/test/page_test.mjs
 // VP_WEB_SCREENSHOT=path also saves the screenshot taken of the page.
 import assert from 'node:assert/strict';
@@ -19,6 +19,7 @@ const planSvg = readFileSync(new URL('plan.svg', examples));
 const webDir = resolve(process.env.VP_WEB_DIR ?? 'build/web');
 const pageUrl = pathToFileURL(join(webDir, 'index.html')).href;
 const svg2vorplex = resolve(process.env.SVG2VORPLEX ?? 'build/default/svg2vorplex/svg2vorplex');
+const vorplex = resolve(process.env.VORPLEX ?? 'build/default/vorplex/vorplex');
 
 let browser;
 let scratch;
@@ -195,6 +196,33 @@ describe('the playground page', () => {
     const found = await page.$$eval('#import-findings li', (list) => list.map((e) => e.textContent));
     assert.ok(found.some((f) => /^line 1:\d+ warning: .*\[unit-suffix\]$/.test(f)), found.join('\n'));
     assert.ok(found.some((f) => /^line 3:\d+ warning: .*\[unread-element\]$/.test(f)), found.join('\n'));
+    await page.close();
+  });
+
+  test('an opened file is rendered and saved as its bytes, not as the editor shows them', async () => {
+    const { page, downloads } = await openPage();
+    // Line ends of two bytes, and a caption that is not UTF-8.
+    const bytes = Buffer.concat([Buffer.from("VPFILE VERSION 2\r\nVPTXT.Top 'caf"), Buffer.from([0xe9, 0xff]),
+      Buffer.from("'\r\nVPCIRCLE 100,100,40..0,128,0\r\nVPEXIT\r\n")]);
+    writeFileSync(join(scratch, 'latin.vorplex'), bytes);
+    const run = spawnSync(vorplex, ['--nojpg', '--file', 'latin.vorplex'], { cwd: scratch });
+    assert.equal(run.status, 0, String(run.stderr));
+    await (await page.$('#open-file')).uploadFile(join(scratch, 'latin.vorplex'));
+    await page.waitForFunction(() => document.getElementById('file-name').textContent === 'latin.vorplex');
+    await rendered(page);
+    assert.ok((await pictureBytes(page)).equals(readFileSync(join(scratch, 'latin.svg'))));
+    assert.match(await page.$eval('#notice', (e) => e.textContent), /not UTF-8/);
+    await page.click('#save');
+    assert.ok((await downloaded(downloads, 'latin.vorplex')).equals(bytes));
+    // Once edited, the editor's text is the drawing.
+    await page.click('.cm-content');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('End');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('1,2,3,4');
+    await rendered(page);
+    assert.equal(await page.$eval('#notice', (e) => e.textContent), '');
+    assert.ok((await editorText(page)).endsWith('VPEXIT\r\n1,2,3,4'));
     await page.close();
   });
 
