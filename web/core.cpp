@@ -29,22 +29,19 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// Counts the elements of a document the writer made: one per line, each
-// line starting with its tag (captions hold no line feed).
-void countElements(std::string_view svg, Rendered* out) {
+// Counts the outlines of a document the writer made: one element a line,
+// each line starting with its tag (a caption holds no line feed).
+void countOutlines(std::string_view svg, Rendered* out) {
   for (size_t at = 0; at < svg.size();) {
     size_t end = svg.find('\n', at);
     if (end == std::string_view::npos) end = svg.size();
     const std::string_view line = svg.substr(at, end - at);
-    if (startsWith(line, "<circle ") || startsWith(line, "<rect "))
-      ++out->shapes;
-    else if (startsWith(line, "<polygon "))
+    if (startsWith(line, "<polygon "))
       ++out->polygons;
     else if (startsWith(line, "<path "))
       ++out->curves;
     at = end + 1;
   }
-  if (out->shapes > 0) --out->shapes;  // the white background
 }
 
 void addFindings(const std::vector<vplint::Diagnostic>& diagnostics,
@@ -87,7 +84,8 @@ Rendered render(std::string_view drawing, bool withFindings) {
       out.ok = true;
       out.width = parsed.width;
       out.height = parsed.height;
-      countElements(out.svg, &out);
+      out.shapes = static_cast<int64_t>(parsed.paths.size());
+      countOutlines(out.svg, &out);
       break;
     }
   }
