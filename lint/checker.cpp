@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "common/files.h"
 #include "lint/drawing_findings.h"
 #include "lint/svg_findings.h"
 #include "vorplex/drawing_reader.h"
@@ -22,11 +21,15 @@ void sortByPlace(std::vector<Diagnostic>* findings) {
 
 }  // namespace
 
-std::vector<Diagnostic> checkDrawing(std::string_view bytes, Picture* picture) {
+namespace {
+
+// The findings for the drawing in `lines`. A read that fails for a
+// reason of the system's, not for a line too long, leaves that reason in
+// `*readError`.
+std::vector<Diagnostic> checkLines(vorplex::LineReader& lines, Picture* picture,
+                                   std::string* readError) {
   std::vector<Diagnostic> findings;
   DrawingFindings observer(&findings, picture);
-  vorplex::LineReader lines;
-  lines.openMemory(bytes);
   vorplex::Drawing drawing;
   std::string err;
   switch (vorplex::readDrawing(lines, &observer, &drawing, &err)) {
@@ -36,6 +39,7 @@ std::vector<Diagnostic> checkDrawing(std::string_view bytes, Picture* picture) {
     case vorplex::ReadResult::kBadHeader:
       break;  // the observer has seen it
     case vorplex::ReadResult::kReadFailed:
+      if (err.rfind("read ", 0) == 0) *readError = err;
       observer.readFailed(err);
       break;
     case vorplex::ReadResult::kDone:
@@ -55,6 +59,15 @@ std::vector<Diagnostic> checkDrawing(std::string_view bytes, Picture* picture) {
   }
   sortByPlace(&findings);
   return findings;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> checkDrawing(std::string_view bytes, Picture* picture) {
+  vorplex::LineReader lines;
+  lines.openMemory(bytes);
+  std::string unused;
+  return checkLines(lines, picture, &unused);
 }
 
 std::vector<Diagnostic> checkSvg(std::string_view bytes, Picture* picture) {
@@ -92,10 +105,14 @@ bool checkFile(const std::string& path, std::vector<Diagnostic>* findings,
     sortByPlace(findings);
     return true;
   }
-  vp::FileBytes bytes;
-  if (!vp::readWholeFile(path, &bytes, err)) return false;
-  *findings = checkDrawing(bytes.view());
-  return true;
+  // Read as the renderer reads it, a line at a time.
+  vorplex::LineReader lines;
+  if (!lines.open(path, err)) return false;
+  std::string readError;
+  *findings = checkLines(lines, nullptr, &readError);
+  if (readError.empty()) return true;
+  *err = readError;
+  return false;
 }
 
 }  // namespace vplint

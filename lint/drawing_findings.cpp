@@ -126,13 +126,14 @@ struct ColorHash {
 };
 
 // Colours, each with what the notes keep of its group; open addressing in
-// a table of fixed size, at most half full.
+// a table of fixed size, at most half full, behind a bit per hash that
+// turns away most colours without a look at the table.
 class ColorTable {
  public:
   struct Entry {
     ColorKey key{0, 0, 0};
+    int32_t polygon = -1;  // its polygon among GroupView::polygons
     bool used = false;
-    int64_t polygon = -1;          // its polygon among GroupView::polygons
     bool triangle = false;         // a closed triangle
     int64_t count = 0;             // segments met so far
     int64_t lines[3] = {0, 0, 0};  // the lines of the first three
@@ -144,24 +145,31 @@ class ColorTable {
     slots_.resize(size);
   }
   Entry* insert(const ColorKey& key) {
-    Entry* e = slot(key);
+    const size_t h = ColorHash()(key);
+    seen_[(h >> 40) % kBits / 64] |= uint64_t{1} << ((h >> 40) % 64);
+    Entry* e = slot(key, h);
     e->used = true;
     e->key = key;
     return e;
   }
   Entry* find(const ColorKey& key) {
-    Entry* e = slot(key);
+    const size_t h = ColorHash()(key);
+    if ((seen_[(h >> 40) % kBits / 64] >> ((h >> 40) % 64) & 1) == 0)
+      return nullptr;
+    Entry* e = slot(key, h);
     return e->used ? e : nullptr;
   }
 
  private:
+  static constexpr size_t kBits = size_t{1} << 18;
   // The entry of `key`, or the free one where it would go.
-  Entry* slot(const ColorKey& key) {
+  Entry* slot(const ColorKey& key, size_t h) {
     const size_t mask = slots_.size() - 1;
-    for (size_t i = ColorHash()(key) & mask;; i = (i + 1) & mask)
+    for (size_t i = h & mask;; i = (i + 1) & mask)
       if (!slots_[i].used || slots_[i].key == key) return &slots_[i];
   }
   std::vector<Entry> slots_;
+  std::vector<uint64_t> seen_ = std::vector<uint64_t>(kBits / 64);
 };
 
 bool samePoint(vorplex::Point a, vorplex::Point b) {
@@ -509,12 +517,18 @@ void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
   // in file order.
   ColorTable table(view.polygons.size() + view.triangles.size());
   for (size_t k = 0; k < view.polygons.size(); ++k)
-    table.insert(view.polygons[k].color)->polygon = static_cast<int64_t>(k);
+    table.insert(view.polygons[k].color)->polygon = static_cast<int32_t>(k);
   for (const ColorKey& t : view.triangles) table.insert(t)->triangle = true;
   const vorplex::ColoredLines& lines = drawing->coloredLines;
+  ColorKey last{0, 0, 0};
+  ColorTable::Entry* e = nullptr;
   for (size_t i = 0; i < lines.size(); ++i) {
     const vorplex::ColoredLine s = lines[i];
-    ColorTable::Entry* e = table.find(ColorKey{s.R, s.G, s.B});
+    const ColorKey key{s.R, s.G, s.B};
+    if (i == 0 || !(key == last)) {  // runs of one colour: one look
+      e = table.find(key);
+      last = key;
+    }
     if (e == nullptr) continue;
     if (e->count < 3) e->lines[e->count] = segmentLines_[i];
     ++e->count;

@@ -76,7 +76,6 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   int64_t exitLine_ = 0;
   int64_t drawnCount_ = 0;   // shapes and segments so far
   int64_t firstDrawn_ = 0;   // the line of the first of them
-  int64_t heightSetAt_ = 0;  // a "VPRESDEFINEY" that flipped nothing yet
   std::vector<int64_t> segmentLines_;  // the line of each segment
 };
 
