@@ -167,26 +167,40 @@ function rendered() {
   return new Promise((resolve) => renderWaiters.push(resolve));
 }
 
+// The browser loads an SVG image on the page's own thread, and a large one
+// takes long (a tenth of a second and more for 10^4 elements): after a
+// load, the next one waits as long as that one took, so that typing has
+// at least half of the time however fast the results come.
+let pictureTimer = 0;
+let pictureFreeAt = 0;
+function showPicture(result, asked) {
+  if (svgUrl) URL.revokeObjectURL(svgUrl);
+  svgUrl = URL.createObjectURL(new Blob([result.svg], { type: 'image/svg+xml' }));
+  const picture = $('picture');
+  picture.svgBytes = result.svg;  // what it shows, for a look from outside
+  const started = performance.now();
+  picture.onload = () => {
+    const now = performance.now();
+    pictureFreeAt = now + (now - started);
+    document.body.dataset.renderedAt = String(now);
+    document.body.dataset.rendered = String(asked);
+  };
+  picture.src = svgUrl;
+}
+
 function show(result, asked) {
   document.body.dataset.resultAt = String(performance.now());
   latest = result;
   const fatal = result.diagnostics.find((d) => d.rule === 'fatal');
   $('fatal').hidden = !!result.svg;
   $('fatal').textContent = result.svg ? '' : `The renderer stops: ${fatal ? fatal.message : 'no output'}`;
+  clearTimeout(pictureTimer);
   if (result.svg) {
-    if (svgUrl) URL.revokeObjectURL(svgUrl);
-    svgUrl = URL.createObjectURL(new Blob([result.svg], { type: 'image/svg+xml' }));
-    const picture = $('picture');
-    picture.svgBytes = result.svg;  // what it shows, for a look from outside
-    picture.onload = () => {
-      document.body.dataset.renderedAt = String(performance.now());
-      document.body.dataset.rendered = String(asked);
-    };
-    picture.src = svgUrl;
     const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
     $('stats').textContent = `${result.width} × ${result.height} · ${plural(result.shapes, 'shape', 'shapes')} · ` +
       `${plural(result.polygons, 'polygon', 'polygons')} · ${plural(result.curves, 'curve', 'curves')} · ` +
       `rendered in ${result.milliseconds.toFixed(1)} ms`;
+    pictureTimer = setTimeout(() => showPicture(result, asked), Math.max(0, pictureFreeAt - performance.now()));
   } else {
     $('picture').removeAttribute('src');
     $('stats').textContent = 'no picture';
@@ -321,9 +335,11 @@ $('download-svg').addEventListener('click', async () => {
 async function downloadRaster(type, extension) {
   await rendered();
   if (!latest?.svg) return;
+  const url = URL.createObjectURL(new Blob([latest.svg], { type: 'image/svg+xml' }));
   const image = new Image();
-  image.src = svgUrl;
+  image.src = url;
   await image.decode();
+  URL.revokeObjectURL(url);
   const canvas = document.createElement('canvas');
   canvas.width = Math.max(1, Math.min(8192, latest.width));
   canvas.height = Math.max(1, Math.min(8192, latest.height));

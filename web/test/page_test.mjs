@@ -272,6 +272,9 @@ describe('the playground page', () => {
     await page.click('.cm-content');
     const samples = [];
     for (let i = 0; i < 5; i++) {
+      // A pause as a typist makes one: the page spaces out the loading of
+      // large pictures while keystrokes come fast.
+      await new Promise((resolve) => setTimeout(resolve, 1500));
       await page.keyboard.press('End');
       await page.evaluate(() => {
         window.keyAt = 0;
@@ -290,6 +293,19 @@ describe('the playground page', () => {
     const report = `page, 10^4 lines, median of 5 keystrokes: the new SVG after ${median(0)} ms, ` +
       `the picture loaded after ${median(1)} ms (${samples.map((s) => s[1].toFixed(0)).join(', ')})`;
     t.diagnostic(report);
+
+    // Typing on at 20 keys a second: how long each key waited for the page's
+    // thread (the time from the key's event to its handler).
+    await page.evaluate(() => {
+      window.keyWaits = [];
+      document.addEventListener('keydown', (e) => window.keyWaits.push(performance.now() - e.timeStamp), { capture: true });
+    });
+    await page.keyboard.type('0123456789012345678901234567890123456789', { delay: 50 });
+    await rendered(page);
+    const waits = (await page.evaluate(() => window.keyWaits)).sort((a, b) => a - b);
+    const typing = `typing at 20 keys a second: each key waited ${waits[Math.floor(waits.length / 2)].toFixed(0)} ms ` +
+      `(median), ${waits[waits.length - 1].toFixed(0)} ms at most`;
+    t.diagnostic(typing);
     await page.close();
   });
 
