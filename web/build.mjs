@@ -44,60 +44,50 @@ async function bundle(options) {
 const moduleText = await bundle({ entryPoints: ['src/vorplex.js'], format: 'esm', platform: 'neutral' });
 writeFileSync(join(out, 'vorplex.mjs'), moduleText);
 
-if (existsEntry('src/app.js')) {
-  // The worker runs the module; the page starts it from a blob, the one way
-  // a page opened from file:// may start a worker.
-  const workerText = await bundle({
-    entryPoints: ['src/worker.js'],
-    format: 'iife',
-    platform: 'browser',
-    // The module's own location: of no use, as the wasm is inside it.
-    define: { 'import.meta.url': 'undefined' },
-  });
-  const examples = readdirSync(args.examples)
-    .filter((f) => f.endsWith('.vorplex'))
-    .sort()
-    .map((f) => ({ name: f, text: readFileSync(join(args.examples, f), 'utf8') }));
-  const appText = await bundle({
-    entryPoints: ['src/app.js'],
-    format: 'iife',
-    platform: 'browser',
-    define: {
-      VORPLEX_WORKER_SOURCE: JSON.stringify(workerText),
-      VORPLEX_EXAMPLES: JSON.stringify(examples),
-    },
-  });
-  const css = readFileSync(join(here, 'src/page.css'), 'utf8');
-  const script = inlineSafe(appText);
-  const sha = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-  // Nothing leaves the page: no fetch, no frame, no form, no outside image.
-  const policy = [
-    "default-src 'none'",
-    `script-src ${sha(script)} 'wasm-unsafe-eval'`,
-    "worker-src blob:",
-    // The editor adds style elements of its own; what a style could load
-    // (images, fonts) is still refused by the other directives.
-    "style-src 'unsafe-inline'",
-    "img-src blob: data:",
-    "connect-src 'none'",
-    "base-uri 'none'",
-    "form-action 'none'",
-  ].join('; ');
-  const html = readFileSync(join(here, 'src/index.html'), 'utf8')
-    .replace('%POLICY%', () => policy)
-    .replace('%STYLE%', () => css)
-    .replace('%SCRIPT%', () => script);
-  writeFileSync(join(out, 'index.html'), html);
-}
-
-function existsEntry(path) {
-  try {
-    readFileSync(join(here, path));
-    return true;
-  } catch {
-    return false;
-  }
-}
+// The worker runs the module; the page starts it from a blob, the one way
+// a page opened from file:// may start a worker.
+const workerText = await bundle({
+  entryPoints: ['src/worker.js'],
+  format: 'iife',
+  platform: 'browser',
+  // The module's own location: of no use, as the wasm is inside it.
+  define: { 'import.meta.url': 'undefined' },
+});
+const examples = readdirSync(args.examples)
+  .filter((f) => f.endsWith('.vorplex'))
+  .sort()
+  .map((f) => ({ name: f, text: readFileSync(join(args.examples, f), 'utf8') }));
+const appText = await bundle({
+  entryPoints: ['src/app.js'],
+  format: 'iife',
+  platform: 'browser',
+  define: {
+    VORPLEX_WORKER_SOURCE: JSON.stringify(workerText),
+    VORPLEX_EXAMPLES: JSON.stringify(examples),
+  },
+});
+const css = readFileSync(join(here, 'src/page.css'), 'utf8');
+const script = inlineSafe(appText);
+const sha = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+// Nothing leaves the page: no fetch, no frame, no form, no outside image.
+const policy = [
+  "default-src 'none'",
+  `script-src ${sha(script)} 'wasm-unsafe-eval'`,
+  "worker-src blob:",
+  // The editor adds style elements of its own; what a style could load
+  // (images, fonts) is still refused by the other directives.
+  "style-src 'unsafe-inline'",
+  // The picture is a blob; the editor's margin marks are data: images.
+  "img-src blob: data:",
+  "connect-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+const html = readFileSync(join(here, 'src/index.html'), 'utf8')
+  .replace('%POLICY%', () => policy)
+  .replace('%STYLE%', () => css)
+  .replace('%SCRIPT%', () => script);
+writeFileSync(join(out, 'index.html'), html);
 
 // A script inside the page must not hold "</script" or "<!--", which would
 // end it or change how it is parsed: both occur only inside strings here,
