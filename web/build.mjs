@@ -90,7 +90,7 @@ const html = readFileSync(join(here, 'src/index.html'), 'utf8')
 writeFileSync(join(out, 'index.html'), html);
 
 // A script inside the page must not hold "</script" or "<!--", which would
-// end it or change how it is parsed: both occur only inside strings here,
+// end it or change how it is parsed; they could only come inside strings,
 // where the escaped forms mean the same.
 function inlineSafe(js) {
   return js.replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
