@@ -91,6 +91,21 @@ describe('render is vorplex --nojpg', () => {
     assert.ok(outcomes.svg > kCount / 2 && outcomes.fatal > 3, JSON.stringify(outcomes));
   });
 
+  test('a fatal message stands at the line where the renderer stops', () => {
+    const long = 'x'.repeat(70000);
+    const cases = [
+      { drawing: '', line: 1 },
+      { drawing: 'VPFILE VERSION 3\n', line: 1 },
+      { drawing: `VPFILE VERSION 2\nVPFILL ON\n\n${long}\nVPEXIT\n`, line: 4 },
+      { drawing: `${long}\n`, line: 1 },
+      { drawing: `VPFILE VERSION 2\nVPEXIT\n${long}\n`, line: null },  // never read
+    ];
+    for (const c of cases) {
+      const fatal = vorplex.render(c.drawing).diagnostics.filter((d) => d.rule === 'fatal');
+      assert.deepEqual(fatal.map((d) => d.line), c.line === null ? [] : [c.line], c.drawing.slice(0, 40));
+    }
+  });
+
   test('the counts are those of the document', () => {
     const r = vorplex.render(readFileSync(new URL('../../examples/plan.vorplex', import.meta.url)));
     const doc = text.decode(r.svg);
