@@ -80,6 +80,28 @@ TEST(CheckDrawing, SaysNothingOnACleanDrawing) {
   }
 }
 
+// Columns count the bytes of the line as written, before trimming.
+TEST(CheckDrawing, PlacesFindingsInTheLineAsWritten) {
+  const struct {
+    std::string line;
+    int64_t column;
+  } cases[] = {
+      {"VPCIRCLE 330, 240,30", 14},
+      {"  \tVPCIRCLE 330, 240,30", 17},
+      {"\xC2\xA0VPCIRCLE 330, 240,30", 16},  // U+00A0 is two bytes
+      {"VPCIRCLE 330, 240,30\r", 14},
+      {"1,2,3,4..1,x,3", 12},
+      {"VPMARGIN 5  \t  1e3", 16},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got =
+        checkDrawing("VPFILE VERSION 2\n" + c.line + "\n");
+    ASSERT_EQ(1u, got.size()) << c.line << "\n" << shown(got);
+    EXPECT_EQ(2, got[0].line) << c.line;
+    EXPECT_EQ(c.column, got[0].column) << c.line;
+  }
+}
+
 TEST(CheckDrawing, ReportsWhatStopsTheRenderer) {
   const struct {
     std::string text;
@@ -111,6 +133,9 @@ TEST(CheckDrawing, TellsOfKeywordsAstray) {
       {"VPFILE VERSION 2\nvpcircle 1,2,3\n",
        "`vpcircle`: did you mean `VPCIRCLE`? The line is read as a segment "
        "line and passed over"},
+      {"VPFILE VERSION 2\n# the roof\n",
+       "drawings have no comments: the line is read as a segment line and "
+       "passed over"},
       {"VPFILE VERSION 2\nVPEXIT now\n",
        "`VPEXIT` ends the drawing only alone on its line; this one is read as "
        "a segment line and passed over"},
@@ -235,6 +260,15 @@ TEST(CheckSvg, SaysNothingOnTheRenderersOwnDocument) {
       "</svg>\n";
   const std::vector<Diagnostic> got = checkSvg(svg);
   EXPECT_TRUE(got.empty()) << shown(got);
+}
+
+// Columns are bytes, also behind a character of two.
+TEST(CheckSvg, CountsColumnsInBytes) {
+  const std::vector<Diagnostic> got =
+      checkSvg("<svg>\n<!--\xC3\xA9--><circle\n  r=\"x\"/></svg>");
+  const std::vector<Place> want = {{2, 10, "warning", "no-size"},
+                                   {3, 3, "warning", "read-as-zero"}};
+  EXPECT_EQ(want, places(got)) << shown(got);
 }
 
 TEST(CheckSvg, PlacesTheStopOfTheReader) {

@@ -114,14 +114,14 @@ struct ColorKey {
   }
 };
 struct ColorHash {
-  size_t operator()(const ColorKey& k) const {
+  uint64_t operator()(const ColorKey& k) const {
     uint64_t h = static_cast<uint64_t>(k.r) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<uint64_t>(k.g) + 0x632BE59BD9B4E019ull + (h << 6);
     h ^= static_cast<uint64_t>(k.b) + 0x85EBCA77C2B2AE63ull + (h >> 2);
     h ^= h >> 33;  // the high bits into the low ones the table uses
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
-    return static_cast<size_t>(h);
+    return h;
   }
 };
 
@@ -145,7 +145,7 @@ class ColorTable {
     slots_.resize(size);
   }
   Entry* insert(const ColorKey& key) {
-    const size_t h = ColorHash()(key);
+    const uint64_t h = ColorHash()(key);
     seen_[(h >> 40) % kBits / 64] |= uint64_t{1} << ((h >> 40) % 64);
     Entry* e = slot(key, h);
     e->used = true;
@@ -153,7 +153,7 @@ class ColorTable {
     return e;
   }
   Entry* find(const ColorKey& key) {
-    const size_t h = ColorHash()(key);
+    const uint64_t h = ColorHash()(key);
     if ((seen_[(h >> 40) % kBits / 64] >> ((h >> 40) % 64) & 1) == 0)
       return nullptr;
     Entry* e = slot(key, h);
@@ -163,9 +163,9 @@ class ColorTable {
  private:
   static constexpr size_t kBits = size_t{1} << 18;
   // The entry of `key`, or the free one where it would go.
-  Entry* slot(const ColorKey& key, size_t h) {
+  Entry* slot(const ColorKey& key, uint64_t h) {
     const size_t mask = slots_.size() - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask)
+    for (size_t i = static_cast<size_t>(h) & mask;; i = (i + 1) & mask)
       if (!slots_[i].used || slots_[i].key == key) return &slots_[i];
   }
   std::vector<Entry> slots_;
@@ -444,7 +444,14 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
           "shape-form");
       return;
     case Skip::kValueCount:
-      if (kind_ == LineKind::kSegment) {
+      if (kind_ == LineKind::kSegment &&
+          (text.substr(0, 1) == "#" || text.substr(0, 1) == ";" ||
+           text.substr(0, 2) == "//")) {
+        add(Severity::kWarning, text,
+            "drawings have no comments: the line is read as a segment line "
+            "and passed over",
+            "field-count");
+      } else if (kind_ == LineKind::kSegment) {
         add(Severity::kWarning, text,
             "a segment line takes 4 values x1,y1,x2,y2, not " +
                 str(static_cast<int64_t>(count)) + ": the line is passed over",

@@ -35,8 +35,8 @@ constexpr std::string_view kOff = "OFF";
 
 // Every number an element holds: `text`, all or part of the value of `a`,
 // read whole, or 0; the observer hears of a text that is no number.
-int64_t readInteger(const Attribute& a, std::string_view text,
-                    RunState* state) {
+inline int64_t readInteger(const Attribute& a, std::string_view text,
+                           RunState* state) {
   const vp::Decimal number = vp::parseDecimal(text);
   if (!number.ok && state->observer)
     state->observer->readAsZero(a, text, number.value);
@@ -441,7 +441,10 @@ std::string Translation::finish() {
 
 bool importDocument(XmlTokens* decoder, size_t size, ImportObserver* observer,
                     std::string* drawing, std::string* err) {
-  if (observer) observer->document(decoder->bytes(size));
+  if (observer) {
+    observer->document(decoder->bytes(size));
+    decoder->keepPlaces();
+  }
   Translation translation(observer, size);
   // The end of the input and a malformed place end the reading alike.
   if (!decoder->readAll(size, &translation, err)) return false;

@@ -75,6 +75,7 @@ struct XmlTokens::Impl {
   bool hasDoctype = false;  // entities may be declared
   std::string trouble;      // why reading stopped, when not for the document
   XmlStop stop;             // where the document broke off, and why
+  bool places = false;      // give each tag its place
 
   // The document when too large for expat's buffer.
   std::string ownRoom;
@@ -100,8 +101,10 @@ struct XmlTokens::Impl {
     token.name = name;
     token.text = text;
     token.attributes.clear();
-    token.markup = {};
-    if (kind != TokenKind::kEndElement) token.offset = 0;
+    if (places) {
+      token.markup = {};
+      if (kind != TokenKind::kEndElement) token.offset = 0;
+    }
     sink->onToken(token);
   }
 
@@ -194,9 +197,12 @@ struct XmlTokens::Impl {
     token.name = localName(name);
     token.text = {};
     token.attributes.clear();
-    token.offset = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
-    token.markup = me->data.substr(
-        token.offset, static_cast<size_t>(XML_GetCurrentByteCount(me->parser)));
+    if (me->places) {
+      token.offset = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
+      token.markup = me->data.substr(
+          token.offset,
+          static_cast<size_t>(XML_GetCurrentByteCount(me->parser)));
+    }
     // Only the attributes written in the tag: a document type declaration
     // adds none.
     const int specified = XML_GetSpecifiedAttributeCount(me->parser);
@@ -209,7 +215,9 @@ struct XmlTokens::Impl {
     Impl* me = self(userData);
     if (me->failed) return;
     me->flushText();
-    me->token.offset = static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
+    if (me->places)
+      me->token.offset =
+          static_cast<size_t>(XML_GetCurrentByteIndex(me->parser));
     me->emit(TokenKind::kEndElement, localName(name), {});
   }
 
@@ -357,6 +365,8 @@ bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
   if (!me.trouble.empty()) return *err = me.trouble, false;
   return true;
 }
+
+void XmlTokens::keepPlaces() { impl_->places = true; }
 
 std::string_view XmlTokens::bytes(size_t size) const {
   return {impl_->roomBytes, size};

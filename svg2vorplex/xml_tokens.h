@@ -34,6 +34,7 @@ struct Token {
   std::string_view name;              // an element's local name; a PI's target
   std::string_view text;              // character data, comment or PI text
   std::vector<Attribute> attributes;  // a start element's, in document order
+  // Only after keepPlaces():
   size_t offset = 0;        // a start or end tag's first byte in the document
   std::string_view markup;  // a start tag's bytes as written
 };
@@ -95,6 +96,10 @@ class XmlTokens {
   // reading could not go on for a reason that is not the document's; some
   // tokens may have been handed out by then.
   bool readAll(size_t size, TokenSink* sink, std::string* err);
+
+  // Makes readAll() give each start and end tag its place (Token::offset,
+  // Token::markup), which costs a little for every tag.
+  void keepPlaces();
 
   // The first `size` bytes of the room, as readAll() reads them.
   std::string_view bytes(size_t size) const;
