@@ -26,7 +26,13 @@ const worker = new Worker(URL.createObjectURL(new Blob([VORPLEX_WORKER_SOURCE], 
 let nextId = 1;
 const waiting = new Map();
 worker.onmessage = (event) => {
-  const { id, result } = event.data;
+  const { id, result, error } = event.data;
+  if (error) {
+    // Nothing can be drawn: say so where the picture would be.
+    $('fatal').hidden = false;
+    $('fatal').textContent = `The page cannot draw: ${error}`;
+    return;
+  }
   waiting.get(id)(result);
   waiting.delete(id);
 };

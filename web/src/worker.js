@@ -7,7 +7,13 @@ const ready = load();
 
 self.onmessage = async (event) => {
   const { id, kind, bytes, name } = event.data;
-  const vorplex = await ready;
+  let vorplex;
+  try {
+    vorplex = await ready;
+  } catch (e) {
+    self.postMessage({ id, error: `the WebAssembly module did not load: ${e}` });
+    return;
+  }
   const started = performance.now();
   let result;
   if (kind === 'render') result = vorplex.render(bytes);
