@@ -368,6 +368,7 @@ $('examples').addEventListener('change', (event) => {
     $('import-block').hidden = true;
     loadDrawing(utf8.encode(example.text), example.name);
   }
+  event.target.value = '';  // so that the same example can be chosen again
 });
 
 $('share').addEventListener('click', async () => {
