@@ -158,11 +158,16 @@ describe('the playground page', () => {
     await page.close();
   });
 
-  test('a header the renderer refuses shows its message and no picture', async () => {
+  test('a header the renderer refuses shows its message and no picture; an example brings one back', async () => {
     const { page } = await openPage();
     await replaceText(page, 'VPFILE VERSION 3\n');
     assert.equal(await page.$eval('#fatal', (e) => e.textContent), 'The renderer stops: Invalid file header!');
     assert.equal(await page.$eval('#picture', (e) => e.hasAttribute('src')), false);
+    await page.select('#examples', 'plan.vorplex');
+    await rendered(page);
+    assert.equal(await editorText(page), planDrawing.toString('utf8'));
+    assert.ok((await pictureBytes(page)).equals(planSvg));
+    assert.equal(await page.$eval('#fatal', (e) => e.hidden), true);
     await page.close();
   });
 
