@@ -167,9 +167,11 @@ void SvgFindings::token(const Token& tok) {
           "a transform on " + tag(t.name) + ": the " + str(t.inside) +
               (t.inside == 1 ? " element" : " elements") + " inside it (" +
               tag(t.firstName) + " at " + str(first.line) + ":" +
-              str(first.column) + " first) " + (t.inside == 1 ? "is" : "are") +
-              " imported where they stand untransformed, not where the "
-              "picture shows them",
+              str(first.column) + " first) " +
+              (t.inside == 1 ? "is imported where it stands untransformed, "
+                               "not where the picture shows it"
+                             : "are imported where they stand untransformed, "
+                               "not where the picture shows them"),
           "nested-transform");
     }
     return;
