@@ -371,8 +371,14 @@ $('examples').addEventListener('change', (event) => {
   event.target.value = '';  // so that the same example can be chosen again
 });
 
+const kLongestLink = 2_000_000;
 $('share').addEventListener('click', async () => {
   const fragment = `#d=${await encodeDrawing(currentBytes())}&n=${encodeURIComponent(baseName)}`;
+  // Chromium takes URLs of up to 2 MB; a longer one would open empty.
+  if (fragment.length > kLongestLink) {
+    $('notice').textContent = 'too large to share as a link: save the drawing instead';
+    return;
+  }
   window.history.replaceState(null, '', fragment);
   $('share-block').hidden = false;
   $('share-link').value = location.href;
