@@ -1,6 +1,7 @@
 # A thin front over the CMake presets.
 #   make demo   install what is missing, build, render examples/plan.vorplex
 #   make test   install what is missing, build, run every test
+#   make web    the playground page and its WebAssembly module, into build/web
 #   make asan   the tests again under AddressSanitizer and UBSan
 #   make fuzz   every fuzzer for a bounded time (VP_FUZZ_SECONDS, 60 s each)
 #   make install              build, then install under PREFIX (/usr/local),
@@ -12,7 +13,7 @@
 # that are missing, with sudo apt-get when not root; scripts/install-deps
 # prints their names before it does.
 
-.PHONY: deps build demo test install uninstall asan fuzz clean
+.PHONY: deps build web demo test install uninstall asan fuzz clean
 
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -24,13 +25,18 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default
 
+web: deps
+	scripts/fetch-sources expat
+	cmake --preset web
+	cmake --build --preset web
+
 demo: build
 	cd examples && ../build/default/vorplex/vorplex --file plan.vorplex
 
-test: build
+test: build web
 	ctest --preset default
 
-install: build
+install: build web
 	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)" --strip
 
 # cmake --install lists what it installed in install_manifest.txt (without
@@ -43,7 +49,7 @@ uninstall:
 	  sort -ru | xargs -d '\n' -r rmdir --ignore-fail-on-non-empty --
 	rm -f $(manifest)
 
-asan: deps
+asan: deps web
 	cmake --workflow --preset asan
 
 fuzz:

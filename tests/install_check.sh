@@ -16,6 +16,9 @@ DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log"
 
 # Exactly the files of tests/install_files.txt, nothing outside the prefix.
 expected=$(sed "s|^PREFIX/|${prefix#/}/|" "$source/tests/install_files.txt" | sort)
+# The playground is installed only by a build that has it (make web).
+grep -q '^VP_PLAYGROUND:BOOL=ON' "$build/CMakeCache.txt" ||
+  expected=$(grep -v '/playground/' <<<"$expected")
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] ||
   fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"

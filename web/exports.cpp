@@ -1,0 +1,101 @@
+// The C functions that web/src/vorplex.js calls in the WebAssembly module.
+// Each call returns a result that JavaScript reads through the accessors
+// below and then frees; input bytes are copied into the module's memory by
+// the caller, which also frees them.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "web/core.h"
+
+namespace {
+
+// A call's outcome as the module hands it over: the output bytes, and the
+// findings packed into one buffer (per finding: line and column as
+// doubles, then the severity, message and rule, each a 32-bit length and
+// its bytes; all little-endian, as WebAssembly is).
+struct Result {
+  bool ok = false;
+  std::string output;
+  std::string findings;
+  double numbers[5] = {};  // width, height, shapes, polygons, curves
+};
+
+void putBytes(std::string* out, const void* data, size_t size) {
+  out->append(static_cast<const char*>(data), size);
+}
+
+void putText(std::string* out, const std::string& text) {
+  const uint32_t size = static_cast<uint32_t>(text.size());
+  putBytes(out, &size, sizeof size);
+  out->append(text);
+}
+
+std::string packFindings(const std::vector<vpweb::Finding>& findings) {
+  std::string out;
+  for (const vpweb::Finding& f : findings) {
+    const double where[2] = {static_cast<double>(f.line),
+                             static_cast<double>(f.column)};
+    putBytes(&out, where, sizeof where);
+    putText(&out, f.severity);
+    putText(&out, f.message);
+    putText(&out, f.rule);
+  }
+  return out;
+}
+
+std::string_view bytes(const char* data, size_t size) {
+  return size == 0 ? std::string_view() : std::string_view(data, size);
+}
+
+}  // namespace
+
+extern "C" {
+
+Result* vpw_render(const char* data, size_t size, int withFindings) {
+  vpweb::Rendered rendered =
+      vpweb::render(bytes(data, size), withFindings != 0);
+  auto* result = new Result;
+  result->ok = rendered.ok;
+  result->output = std::move(rendered.svg);
+  result->findings = packFindings(rendered.findings);
+  const double numbers[5] = {
+      static_cast<double>(rendered.width), static_cast<double>(rendered.height),
+      static_cast<double>(rendered.shapes),
+      static_cast<double>(rendered.polygons),
+      static_cast<double>(rendered.curves)};
+  std::memcpy(result->numbers, numbers, sizeof numbers);
+  return result;
+}
+
+Result* vpw_import(const char* data, size_t size) {
+  vpweb::Imported imported = vpweb::importSvg(bytes(data, size));
+  auto* result = new Result;
+  result->ok = imported.ok;
+  result->output = std::move(imported.drawing);
+  result->findings = packFindings(imported.findings);
+  return result;
+}
+
+Result* vpw_check(const char* data, size_t size, const char* name,
+                  size_t nameSize) {
+  auto* result = new Result;
+  result->ok = true;
+  result->findings =
+      packFindings(vpweb::check(bytes(data, size), bytes(name, nameSize)));
+  return result;
+}
+
+int vpw_ok(const Result* r) { return r->ok ? 1 : 0; }
+const char* vpw_output(const Result* r) { return r->output.data(); }
+size_t vpw_output_size(const Result* r) { return r->output.size(); }
+const char* vpw_findings(const Result* r) { return r->findings.data(); }
+size_t vpw_findings_size(const Result* r) { return r->findings.size(); }
+const double* vpw_numbers(const Result* r) { return r->numbers; }
+void vpw_free(Result* r) { delete r; }
+
+void* vpw_alloc(size_t size) { return new char[size == 0 ? 1 : size]; }
+void vpw_release(void* bytes) { delete[] static_cast<char*>(bytes); }
+
+}  // extern "C"

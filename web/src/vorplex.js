@@ -1,0 +1,119 @@
+// The programs' own code in WebAssembly, as an ES module for the page, its
+// worker and node alike: load() resolves to { render, importSvg, check }.
+// Every call takes bytes (a Uint8Array; a string is encoded as UTF-8 once)
+// and gives bytes: nothing is decoded on the way, so a caption's invalid
+// UTF-8 reaches the writer's repair as the file holds it.
+import createCore from 'vorplex-wasm';
+
+const SEVERITIES = new Set(['error', 'warning', 'note']);
+const utf8 = new TextEncoder();
+const text = new TextDecoder();
+
+function toBytes(input, what) {
+  if (input instanceof Uint8Array) return input;
+  if (typeof input === 'string') return utf8.encode(input);
+  if (input instanceof ArrayBuffer) return new Uint8Array(input);
+  if (ArrayBuffer.isView(input))
+    return new Uint8Array(input.buffer, input.byteOffset, input.byteLength);
+  throw new TypeError(`${what} must be a Uint8Array or a string`);
+}
+
+// The findings the module packed: per finding line and column (doubles),
+// then severity, message and rule (a 32-bit length and UTF-8 bytes each).
+function unpackFindings(heap, at, size) {
+  const view = new DataView(heap.buffer, at, size);
+  const bytesAt = (offset, length) => heap.subarray(at + offset, at + offset + length);
+  const findings = [];
+  let p = 0;
+  const readText = () => {
+    const length = view.getUint32(p, true);
+    const value = text.decode(bytesAt(p + 4, length));
+    p += 4 + length;
+    return value;
+  };
+  while (p < size) {
+    const line = view.getFloat64(p, true);
+    const column = view.getFloat64(p + 8, true);
+    p += 16;
+    const severity = readText();
+    const message = readText();
+    const rule = readText();
+    findings.push({ line, column, severity: SEVERITIES.has(severity) ? severity : 'error', message, rule });
+  }
+  return findings;
+}
+
+// What a call gives when the module itself failed (out of memory is the one
+// way): the renderer's and importer's words for it.
+const kOutOfMemory = 'Out of memory: the system refused to give the run more memory';
+
+// Loads the module. The calls of the object it gives are synchronous. A call
+// that runs the module out of memory gives that fatal message; the module
+// is then loaded afresh in the background, and calls made before that is
+// done give the same message.
+export default async function load() {
+  // expat seeds its hash salt from Web Crypto, which node 18 keeps in a
+  // module of its own rather than as a global.
+  if (typeof globalThis.crypto?.getRandomValues !== 'function' && typeof process === 'object') {
+    const { webcrypto } = await import('node:crypto');
+    globalThis.crypto = webcrypto;
+  }
+  let core = await createCore();
+  const failed = () => ({
+    output: null,
+    findings: [{ line: 0, column: 0, severity: 'error', message: kOutOfMemory, rule: 'fatal' }],
+    numbers: [0, 0, 0, 0, 0],
+  });
+
+  // Runs one exported function over `inputs` copied into the module's
+  // memory; gives the output bytes (or null), the findings and the numbers.
+  function call(name, inputs, ...flags) {
+    if (core === null) return failed();
+    const pointers = [];
+    try {
+      const args = [];
+      for (const bytes of inputs) {
+        const p = core._vpw_alloc(bytes.length);
+        pointers.push(p);
+        core.HEAPU8.set(bytes, p);
+        args.push(p, bytes.length);
+      }
+      const result = core['_' + name](...args, ...flags);
+      const heap = core.HEAPU8;  // after the call: memory may have grown
+      const ok = core._vpw_ok(result) === 1;
+      const outAt = core._vpw_output(result);
+      const output = ok ? heap.slice(outAt, outAt + core._vpw_output_size(result)) : null;
+      const findings = unpackFindings(heap, core._vpw_findings(result), core._vpw_findings_size(result));
+      const numbers = Array.from(new Float64Array(heap.buffer, core._vpw_numbers(result), 5));
+      core._vpw_free(result);
+      for (const p of pointers) core._vpw_release(p);
+      return { output, findings, numbers };
+    } catch (e) {
+      // The module aborted (it has no exceptions to recover with).
+      core = null;
+      createCore().then((fresh) => { core = fresh; });
+      return failed();
+    }
+  }
+
+  return {
+    // { svg, diagnostics, width, height, shapes, polygons, curves }; with
+    // { findings: false } the checker does not run, and the diagnostics
+    // hold only the renderer's fatal message, if any.
+    render(drawing, { findings = true } = {}) {
+      const r = call('vpw_render', [toBytes(drawing, 'drawing')], findings ? 1 : 0);
+      const [width, height, shapes, polygons, curves] = r.numbers;
+      return { svg: r.output, diagnostics: r.findings, width, height, shapes, polygons, curves };
+    },
+    // { drawing, diagnostics }
+    importSvg(svg) {
+      const r = call('vpw_import', [toBytes(svg, 'svg')]);
+      return { drawing: r.output, diagnostics: r.findings };
+    },
+    // { diagnostics }
+    check(bytes, name) {
+      const r = call('vpw_check', [toBytes(bytes, 'bytes'), toBytes(String(name ?? ''), 'name')]);
+      return { diagnostics: r.findings };
+    },
+  };
+}
