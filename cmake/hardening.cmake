@@ -5,11 +5,12 @@
 # by the compiler's default. Only the hardening flags are taken: the
 # optimisation and debug levels stay the build type's, and the source path
 # mapping is left out. Off for sanitizer builds, which bring their own
-# checks, and where dpkg-buildflags is missing.
+# checks, for the WebAssembly build, whose runtime has no stack guard to
+# link, and where dpkg-buildflags is missing.
 option(VP_HARDENING "Build with the distribution's hardening flags" ON)
 find_program(VP_DPKG_BUILDFLAGS dpkg-buildflags)
 
-if(VP_HARDENING AND VP_DPKG_BUILDFLAGS AND NOT WIN32
+if(VP_HARDENING AND VP_DPKG_BUILDFLAGS AND NOT WIN32 AND NOT EMSCRIPTEN
    AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize"
    AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   # _vp_buildflags(<var> <flags kind>): dpkg-buildflags --get <kind>, minus

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/files.h"
+#include "common/output_file.h"
 #include "lint/checker.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
