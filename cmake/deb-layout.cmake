@@ -5,6 +5,7 @@
 # - share/doc/<package>/changelog.gz, the Debian form of CHANGELOG.md;
 # - share/doc/<package>/copyright, the licence in Debian's machine-readable
 #   copyright format;
+# - the playground registered with doc-base;
 # - zsh's completion in Debian's vendor-completions, which Debian's zsh
 #   has in its fpath, unlike /usr/share/zsh/site-functions;
 # - the programs without the compiler's .comment and .note sections, which
@@ -86,6 +87,23 @@ foreach(usr IN LISTS _vp_roots)
   _vp_debian_copyright("${doc}/copyright")
   _vp_debian_changelog("${doc}/changelog")
   execute_process(COMMAND "${_vp_gzip}" -9 -n -f "${doc}/changelog" COMMAND_ERROR_IS_FATAL ANY)
+
+  # The playground registered with doc-base, which lists HTML documents in
+  # desktop help browsers and menus.
+  if(EXISTS "${doc}/playground/index.html")
+    file(WRITE "${usr}/share/doc-base/${CPACK_PACKAGE_NAME}-playground"
+"Document: ${CPACK_PACKAGE_NAME}-playground
+Title: vorplex playground
+Abstract: A page to type a drawing in and see it drawn, with the checker's
+ findings beside it, by the programs' own code in WebAssembly; it makes no
+ request and needs no server.
+Section: Graphics
+
+Format: HTML
+Index: /usr/share/doc/${CPACK_PACKAGE_NAME}/playground/index.html
+Files: /usr/share/doc/${CPACK_PACKAGE_NAME}/playground/*
+")
+  endif()
 
   if(EXISTS "${usr}/share/zsh/site-functions")
     file(MAKE_DIRECTORY "${usr}/share/zsh/vendor-completions")
