@@ -75,8 +75,8 @@ bash_candidates() {
     done
     [[ $line == *" " || $line == *= ]] && COMP_WORDS+=("")
     COMP_LINE=$line COMP_POINT=${#line} COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    spec=$(complete -p "${COMP_WORDS[0]}")
-    function=$(sed "s/.*-F \([^ ]*\).*/\1/" <<<"$spec")
+    registration=$(complete -p "${COMP_WORDS[0]}")
+    function=$(sed "s/.*-F \([^ ]*\).*/\1/" <<<"$registration")
     "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
     printf "%s\n" "${COMPREPLY[@]}"
   ' bash "$completions/vorplex.bash" "$1"

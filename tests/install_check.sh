@@ -56,10 +56,10 @@ cmp plan.vorplex "$tmp/built/plan.vorplex" ||
 # command's file on first use, fish reads vendor_completions.d.
 share=$root$prefix/share
 for command in vorplex svg2vorplex vorplex-lint; do
-  spec=$(XDG_DATA_DIRS=$share bash --norc --noprofile -c \
+  registration=$(XDG_DATA_DIRS=$share bash --norc --noprofile -c \
     'source /usr/share/bash-completion/bash_completion; __load_completion "$1"; complete -p "$1"' \
     bash "$command" 2>&1) || true
-  [[ $spec == "complete -F "* ]] || fail "bash does not load the installed completion of $command: $spec"
+  [[ $registration == "complete -F "* ]] || fail "bash does not load the installed completion of $command: $registration"
   # fish looks for the completion of a command it finds on PATH only.
   [ -x "$root$prefix/bin/$command" ] || continue
   found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
