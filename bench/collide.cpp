@@ -11,18 +11,9 @@
 #include <vector>
 
 #include "bench/colliding_colors.h"
+#include "bench/fixed_random.h"
 
-namespace {
-
-uint64_t state = 0x9E3779B97F4A7C15ull;
-uint64_t next() {
-  state ^= state << 13;
-  state ^= state >> 7;
-  state ^= state << 17;
-  return state;
-}
-
-}  // namespace
+using vpbench::next;
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -6,16 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/fixed_random.h"
+
 namespace {
 
-// A small fixed generator, so every run writes the same file.
-uint64_t state = 0x9E3779B97F4A7C15ull;
-uint64_t next() {
-  state ^= state << 13;
-  state ^= state >> 7;
-  state ^= state << 17;
-  return state;
-}
+using vpbench::next;
 int64_t below(int64_t n) { return static_cast<int64_t>(next() % n); }
 
 }  // namespace
