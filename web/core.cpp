@@ -1,6 +1,7 @@
 #include "web/core.h"
 
 #include <cstring>
+#include <optional>
 
 #include "common/output_file.h"
 #include "lint/checker.h"
@@ -59,37 +60,69 @@ Finding fatal(int64_t line, std::string message) {
 
 }  // namespace
 
-Rendered render(std::string_view drawing, bool withFindings) {
-  Rendered out;
+namespace {
+
+// One reading of `drawing` by the renderer's reader, the checker riding
+// along when `withFindings`: the fatal message first, then the checker's
+// findings. True when the drawing was read completely into `*parsed`;
+// `then` runs on it before the checker's last step, which traces it again.
+template <typename Then>
+bool readOnce(std::string_view drawing, bool withFindings,
+              vorplex::Drawing* parsed, std::vector<Finding>* findings,
+              Then&& then) {
   vorplex::LineReader lines;
   lines.openMemory(drawing);
-  vorplex::Drawing parsed;
+  std::optional<vplint::DrawingCheck> check;
+  if (withFindings) check.emplace();
   std::string err;
+  const vorplex::ReadResult result = vorplex::readDrawing(
+      lines, check ? check->observer() : nullptr, parsed, &err);
   // The renderer's own fatal messages, as its main words them.
-  switch (vorplex::readDrawing(lines, nullptr, &parsed, &err)) {
+  switch (result) {
     case vorplex::ReadResult::kEmpty:
-      out.findings.push_back(fatal(1, "File is empty!"));
+      findings->push_back(fatal(1, "File is empty!"));
       break;
     case vorplex::ReadResult::kBadHeader:
-      out.findings.push_back(fatal(1, "Invalid file header!"));
+      findings->push_back(fatal(1, "Invalid file header!"));
       break;
     case vorplex::ReadResult::kReadFailed:
-      out.findings.push_back(
+      findings->push_back(
           fatal(unreadableLine(drawing), "Error reading file: " + err));
       break;
-    case vorplex::ReadResult::kDone: {
-      vp::OutputFile file(&out.svg);
-      vorplex::writeDocument(parsed, &file);
-      file.finish(&err);  // in memory: always succeeds
-      out.ok = true;
-      out.width = parsed.width;
-      out.height = parsed.height;
-      out.shapes = static_cast<int64_t>(parsed.paths.size());
-      countOutlines(out.svg, &out);
+    case vorplex::ReadResult::kDone:
+      then();
       break;
-    }
   }
-  if (withFindings) addFindings(vplint::checkDrawing(drawing), &out.findings);
+  if (check) addFindings(check->finish(result, err, lines, parsed), findings);
+  return result == vorplex::ReadResult::kDone;
+}
+
+}  // namespace
+
+Rendered render(std::string_view drawing, bool withFindings) {
+  Rendered out;
+  vorplex::Drawing parsed;
+  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings, [&] {
+    vp::OutputFile file(&out.svg);
+    vorplex::writeDocument(parsed, &file);
+    std::string err;
+    file.finish(&err);  // in memory: always succeeds
+    out.width = parsed.width;
+    out.height = parsed.height;
+    out.shapes = static_cast<int64_t>(parsed.paths.size());
+    countOutlines(out.svg, &out);
+  });
+  return out;
+}
+
+Drawn draw(std::string_view drawing, bool withFindings) {
+  Drawn out;
+  vorplex::Drawing parsed;
+  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings, [&] {
+    buildScene(parsed, &out.scene);
+    out.width = parsed.width;
+    out.height = parsed.height;
+  });
   return out;
 }
 
