@@ -35,7 +35,10 @@ std::vector<Diagnostic> DrawingCheck::finish(vorplex::ReadResult result,
     case vorplex::ReadResult::kBadHeader:
       break;  // the observer has seen it
     case vorplex::ReadResult::kReadFailed:
-      if (readError != nullptr && err.rfind("read ", 0) == 0) *readError = err;
+      if (readError != nullptr) *readError = err;
+      observer_.readFailed(err);
+      break;
+    case vorplex::ReadResult::kLineTooLong:
       observer_.readFailed(err);
       break;
     case vorplex::ReadResult::kDone:
@@ -63,8 +66,7 @@ std::vector<Diagnostic> DrawingCheck::finish(vorplex::ReadResult result,
 namespace {
 
 // The findings for the drawing in `lines`. A read that fails for a
-// reason of the system's, not for a line too long, leaves that reason in
-// `*readError`.
+// reason of the system's leaves that reason in `*readError`.
 std::vector<Diagnostic> checkLines(vorplex::LineReader& lines, Picture* picture,
                                    std::string* readError) {
   DrawingCheck check(picture);

@@ -53,6 +53,12 @@ class DrawingCheck {
   DrawingCheck& operator=(const DrawingCheck&) = delete;
 
   vorplex::ReadingObserver* observer() { return &observer_; }
+  // Once the read is complete: a sink to hand the front's own trace of
+  // `drawing` beside its own, so that finish() need not trace it again
+  // where that trace is the one it needs; null where it is not.
+  vorplex::OutlineSink* outlineWatcher(const vorplex::Drawing& drawing) {
+    return observer_.outlineWatcher(drawing);
+  }
 
   // The findings, in file order, once readDrawing() gave `result` (and
   // `err`) on `lines`, which it left where it stopped: the lines after

@@ -1,6 +1,5 @@
 #include "web/core.h"
 
-#include <cstring>
 #include <optional>
 
 #include "common/output_file.h"
@@ -9,41 +8,11 @@
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/line_reader.h"
+#include "vorplex/outline.h"
 #include "vorplex/svg_writer.h"
 
 namespace vpweb {
 namespace {
-
-// The line the reader could not read: the one after every line it took in.
-int64_t unreadableLine(std::string_view drawing) {
-  vorplex::LineReader lines;
-  lines.openMemory(drawing);
-  std::string_view line;
-  std::string ignored;
-  int64_t number = 1;
-  while (lines.next(&line, &ignored) == vorplex::LineReader::Result::kLine)
-    ++number;
-  return number;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-// Counts the outlines of a document the writer made: one element a line,
-// each line starting with its tag (a caption holds no line feed).
-void countOutlines(std::string_view svg, Rendered* out) {
-  for (size_t at = 0; at < svg.size();) {
-    size_t end = svg.find('\n', at);
-    if (end == std::string_view::npos) end = svg.size();
-    const std::string_view line = svg.substr(at, end - at);
-    if (startsWith(line, "<polygon "))
-      ++out->polygons;
-    else if (startsWith(line, "<path "))
-      ++out->curves;
-    at = end + 1;
-  }
-}
 
 void addFindings(const std::vector<vplint::Diagnostic>& diagnostics,
                  std::vector<Finding>* out) {
@@ -58,14 +27,32 @@ Finding fatal(int64_t line, std::string message) {
                  "fatal"};
 }
 
-}  // namespace
+// Hands each outline to a first sink and, when given, a second.
+class Both final : public vorplex::OutlineSink {
+ public:
+  Both(vorplex::OutlineSink* first, vorplex::OutlineSink* second)
+      : first_(first), second_(second) {}
+  void polygon(const vorplex::Point (&c)[4], vorplex::Rgb color) override {
+    first_->polygon(c, color);
+    if (second_) second_->polygon(c, color);
+  }
+  void curve(vorplex::Point start, vorplex::Point end, int64_t strength,
+             vorplex::Rgb color) override {
+    first_->curve(start, end, strength, color);
+    if (second_) second_->curve(start, end, strength, color);
+  }
 
-namespace {
+ private:
+  vorplex::OutlineSink* first_;
+  vorplex::OutlineSink* second_;
+};
 
 // One reading of `drawing` by the renderer's reader, the checker riding
 // along when `withFindings`: the fatal message first, then the checker's
 // findings. True when the drawing was read completely into `*parsed`;
-// `then` runs on it before the checker's last step, which traces it again.
+// then(watcher) runs on it before the checker's last step, and hands its
+// trace to `watcher` too where that is not null, so that the checker need
+// not trace the drawing again.
 template <typename Then>
 bool readOnce(std::string_view drawing, bool withFindings,
               vorplex::Drawing* parsed, std::vector<Finding>* findings,
@@ -85,12 +72,14 @@ bool readOnce(std::string_view drawing, bool withFindings,
     case vorplex::ReadResult::kBadHeader:
       findings->push_back(fatal(1, "Invalid file header!"));
       break;
+    case vorplex::ReadResult::kLineTooLong:
     case vorplex::ReadResult::kReadFailed:
+      // The line the reader could not read: the one after those it took.
       findings->push_back(
-          fatal(unreadableLine(drawing), "Error reading file: " + err));
+          fatal(lines.lineNumber() + 1, "Error reading file: " + err));
       break;
     case vorplex::ReadResult::kDone:
-      then();
+      then(check ? check->outlineWatcher(*parsed) : nullptr);
       break;
   }
   if (check) addFindings(check->finish(result, err, lines, parsed), findings);
@@ -102,15 +91,19 @@ bool readOnce(std::string_view drawing, bool withFindings,
 Rendered render(std::string_view drawing, bool withFindings) {
   Rendered out;
   vorplex::Drawing parsed;
-  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings, [&] {
+  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings,
+                    [&](vorplex::OutlineSink* watcher) {
     vp::OutputFile file(&out.svg);
-    vorplex::writeDocument(parsed, &file);
+    vorplex::OutlineCounter counter;
+    Both outlines(&counter, watcher);
+    vorplex::writeDocument(parsed, &file, &outlines);
     std::string err;
     file.finish(&err);  // in memory: always succeeds
     out.width = parsed.width;
     out.height = parsed.height;
     out.shapes = static_cast<int64_t>(parsed.paths.size());
-    countOutlines(out.svg, &out);
+    out.polygons = counter.polygons;
+    out.curves = counter.curves;
   });
   return out;
 }
@@ -118,8 +111,9 @@ Rendered render(std::string_view drawing, bool withFindings) {
 Drawn draw(std::string_view drawing, bool withFindings) {
   Drawn out;
   vorplex::Drawing parsed;
-  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings, [&] {
-    buildScene(parsed, &out.scene);
+  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings,
+                    [&](vorplex::OutlineSink* watcher) {
+    buildScene(parsed, &out.scene, watcher);
     out.width = parsed.width;
     out.height = parsed.height;
   });
@@ -129,12 +123,10 @@ Drawn draw(std::string_view drawing, bool withFindings) {
 Imported importSvg(std::string_view svg) {
   Imported out;
   svg2vorplex::XmlTokens decoder;
-  // As the importer reads a file: into the reader's room, one byte spare.
-  char* room = decoder.room(svg.size() + 1);
-  if (!svg.empty()) std::memcpy(room, svg.data(), svg.size());
+  decoder.loadBytes(svg);
   std::string err;
-  if (svg2vorplex::importDocument(&decoder, svg.size(), nullptr, &out.drawing,
-                                  &err)) {
+  if (svg2vorplex::importDocument(&decoder, nullptr, &out.drawing, &err) ==
+      svg2vorplex::ReadEnd::kRead) {
     out.ok = true;
   } else {
     out.drawing.clear();

@@ -25,12 +25,14 @@ void putCaption(Scene* scene, int64_t y, int64_t fontSize,
 // The outlines as they are traced, with the writer's own control point.
 class SceneOutlines : public vorplex::OutlineSink {
  public:
-  explicit SceneOutlines(Scene* scene) : scene_(scene) {}
+  SceneOutlines(Scene* scene, vorplex::OutlineSink* alsoTo)
+      : scene_(scene), alsoTo_(alsoTo) {}
   void polygon(const vorplex::Point (&c)[4], vorplex::Rgb color) override {
     put(scene_, Op::kPolygon,
         {c[0].X, c[0].Y, c[1].X, c[1].Y, c[2].X, c[2].Y, c[3].X, c[3].Y,
          color.R, color.G, color.B});
     ++scene_->polygons;
+    if (alsoTo_) alsoTo_->polygon(c, color);
   }
   void curve(vorplex::Point start, vorplex::Point end, int64_t strength,
              vorplex::Rgb color) override {
@@ -39,15 +41,18 @@ class SceneOutlines : public vorplex::OutlineSink {
          vp::wrapSub(vorplex::midpoint(start.Y, end.Y), strength), end.X,
          end.Y, color.R, color.G, color.B});
     ++scene_->curves;
+    if (alsoTo_) alsoTo_->curve(start, end, strength, color);
   }
 
  private:
   Scene* scene_;
+  vorplex::OutlineSink* alsoTo_;
 };
 
 }  // namespace
 
-void buildScene(const vorplex::Drawing& d, Scene* scene) {
+void buildScene(const vorplex::Drawing& d, Scene* scene,
+                vorplex::OutlineSink* alsoTo) {
   if (!d.topText.empty()) {
     const vorplex::CaptionPlace at = vorplex::topCaptionPlace(d);
     if (d.topLine) put(scene, Op::kRule, {at.ruleY, d.width});
@@ -63,7 +68,7 @@ void buildScene(const vorplex::Drawing& d, Scene* scene) {
         {s.x, s.y, s.size, s.color.R, s.color.G, s.color.B, s.filled ? 1 : 0});
     ++scene->shapes;
   });
-  SceneOutlines outlines(scene);
+  SceneOutlines outlines(scene, alsoTo);
   vorplex::traceOutlines(d, &outlines);
 }
 

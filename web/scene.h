@@ -36,7 +36,9 @@ struct Scene {
 
 // The scene of `drawing` (read completely), as writeDocument() would
 // write it: the same elements with the same numbers, in the same order.
-void buildScene(const vorplex::Drawing& drawing, Scene* scene);
+// The outlines go to `alsoTo` too, when given, as they are traced.
+void buildScene(const vorplex::Drawing& drawing, Scene* scene,
+                vorplex::OutlineSink* alsoTo = nullptr);
 
 }  // namespace vpweb
 

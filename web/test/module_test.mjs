@@ -210,6 +210,30 @@ describe('draw is what render writes, as a scene', () => {
   });
 });
 
+describe('after a call that runs the module out of memory', () => {
+  test('that call and those before the fresh module says so; ready() waits for it, then all is well', async () => {
+    // 12 million segments: their scene outgrows the module's 2 GB.
+    const segment = Buffer.from('1,1,2,2\n');
+    const big = Buffer.alloc(17 + 12e6 * segment.length);
+    big.write('VPFILE VERSION 2\n');
+    for (let at = 17; at < big.length; at += segment.length) segment.copy(big, at);
+    const outOfMemory = [{ line: 0, column: 0, severity: 'error', rule: 'fatal',
+      message: 'Out of memory: the system refused to give the run more memory' }];
+    const failed = vorplex.draw(big);
+    assert.equal(failed.scene, null);
+    assert.deepEqual(failed.diagnostics, outOfMemory);
+    // The fresh module is still loading: a call now would only fail again.
+    const waited = vorplex.ready();
+    assert.deepEqual(vorplex.render('VPFILE VERSION 2\n').diagnostics, outOfMemory);
+    await waited;
+    const small = 'VPFILE VERSION 2\nVPCIRCLE 10,10,5\n';
+    const cli = run(programs.vorplex, ['--nojpg', '--file', 'm.vorplex'], 'm.vorplex', Buffer.from(small), 'm.svg');
+    const after = vorplex.render(small);
+    sameBytes(after.svg, cli.output, 'after the fresh module');
+    assert.deepEqual(after.diagnostics, []);
+  });
+});
+
 describe('importSvg is svg2vorplex', () => {
   test(`${kCount} generated documents, and the renderer's SVG of each drawing`, () => {
     for (let i = 0; i < kCount; i++) {
