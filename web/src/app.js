@@ -32,7 +32,11 @@ const worker = new Worker(URL.createObjectURL(new Blob([VORPLEX_WORKER_SOURCE], 
 let nextId = 1;
 const waiting = new Map();
 worker.onmessage = (event) => {
-  const { id, result, error, painted } = event.data;
+  const { id, result, error, painted, refused } = event.data;
+  if (refused !== undefined) {
+    console.error(`The page's worker: ${refused}`);
+    return;
+  }
   if (painted !== undefined) {
     pictureShown(painted);
     return;

@@ -11,6 +11,12 @@ import { drawScene } from './scene.js';
 
 const ready = load();
 
+// A load the page's policy refused in here is told to the page, whose
+// console is where one looks (a worker's own is easily missed).
+self.addEventListener('securitypolicyviolation', (e) => {
+  self.postMessage({ refused: `${e.violatedDirective} refused ${e.blockedURI}` });
+});
+
 // The clock's step: browsers coarsen performance.now (Firefox to a whole
 // millisecond in a page like this one), and a time shorter than one step
 // reads as 0. The smallest change seen in a few ticks is the step.
