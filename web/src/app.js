@@ -172,6 +172,14 @@ function scheduleKeep() {
   keepTimer = setTimeout(keepNow, kKeepPause);
 }
 
+// Another drawing replaces the link's: a reload must not bring the link's
+// back over the one kept in storage.
+function leaveLink() {
+  if (!fromLink) return;
+  fromLink = false;
+  window.history.replaceState(null, '', location.pathname + location.search);
+}
+
 async function keepNow() {
   const what = { name: baseName, imported };
   const kept = keepDrawing(fileBytes ? { ...what, bytes: fileBytes } : { ...what, text: view.state.doc.toString() });
@@ -376,7 +384,7 @@ async function openFile(file) {
     return;
   }
   const bytes = new Uint8Array(await file.arrayBuffer());
-  fromLink = false;
+  leaveLink();
   if (isSvg(file.name, bytes)) await importSvg(bytes, file.name);
   else loadDrawing(bytes, file.name);
 }
@@ -505,7 +513,7 @@ for (const example of examples) $('examples').append(new Option(example.name, ex
 $('examples').addEventListener('change', (event) => {
   const example = examples.find((e) => e.name === event.target.value);
   if (example) {
-    fromLink = false;
+    leaveLink();
     loadDrawing(utf8.encode(example.text), example.name);
   }
   event.target.value = '';  // so that the same example can be chosen again

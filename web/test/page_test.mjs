@@ -442,6 +442,14 @@ for (const which of kinds) describe(`the playground page in ${which}`, () => {
     await linked.reload();
     await rendered(linked);
     assert.equal(await editorText(linked), `${kept}VPSQUARE 5,5,10\n`);
+    // Another drawing chosen: the link gives way, and a reload brings that one.
+    await linked.select('#examples', 'plan.vorplex');
+    await rendered(linked);
+    await linked.waitForFunction(() => document.body.dataset.kept === document.body.dataset.version);
+    assert.equal(await linked.evaluate(() => location.hash), '');
+    await linked.reload();
+    await rendered(linked);
+    assert.equal(await editorText(linked), planDrawing.toString('utf8'));
     await page.close();
     await closePage(linked);
   });
