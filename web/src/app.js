@@ -32,13 +32,13 @@ const worker = new Worker(URL.createObjectURL(new Blob([VORPLEX_WORKER_SOURCE], 
 let nextId = 1;
 const waiting = new Map();
 worker.onmessage = (event) => {
-  const { id, result, error, painted, refused } = event.data;
+  const { id, result, error, painted, paintMs, refused } = event.data;
   if (refused !== undefined) {
     console.error(`The page's worker: ${refused}`);
     return;
   }
   if (painted !== undefined) {
-    pictureShown(painted);
+    pictureShown(painted, paintMs);
     return;
   }
   if (error) {
@@ -242,11 +242,12 @@ function rendered() {
   return new Promise((resolve) => renderWaiters.push(resolve));
 }
 
-// The worker drew the picture of request `id`.
-function pictureShown(id) {
+// The worker drew the picture of request `id`, in `paintMs`.
+function pictureShown(id, paintMs) {
   const asked = askedVersion.get(id);
   askedVersion.delete(id);
   if (asked === undefined) return;
+  document.body.dataset.paintMs = String(paintMs);
   document.body.dataset.renderedAt = String(performance.now());
   document.body.dataset.rendered = String(asked);
 }

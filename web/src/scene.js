@@ -23,71 +23,82 @@ export function drawScene(context, scene, width, height, view) {
   context.fillRect(0, 0, width, height);
   const { ops, texts } = scene;
   const left = view.left - 2, top = view.top - 2, right = view.right + 2, bottom = view.bottom + 2;
-  const outside = (x1, y1, x2, y2) => x2 < left || x1 > right || y2 < top || y1 > bottom;
   context.lineJoin = 'miter';
+  // Styles are set only when they change: each setting of a colour is
+  // parsed again, and that, not the drawing, is much of a browser's cost.
+  let stroke = '', fill = '', lineWidth = -1;
+  const setStroke = (colour, widthOf) => {
+    if (colour !== stroke) context.strokeStyle = stroke = colour;
+    if (widthOf !== lineWidth) context.lineWidth = lineWidth = widthOf;
+  };
+  const setFill = (colour) => {
+    if (colour !== fill) context.fillStyle = fill = colour;
+  };
+  fill = '#fff';
   // A colour group's curves come one after another: stroked as one path.
   let curveColour = null;
   const strokeCurves = () => {
     if (curveColour === null) return;
-    context.strokeStyle = curveColour;
-    context.lineWidth = 2;
+    setStroke(curveColour, 2);
     context.stroke();
     curveColour = null;
   };
   for (let i = 0; i < ops.length; i += 1 + kOpSize[ops[i]]) {
     const op = ops[i];
-    const n = (k) => ops[i + 1 + k];
+    const b = i + 1;
     if (op !== 6) strokeCurves();
     switch (op) {
       case 1:  // rule line
-        context.strokeStyle = '#000';
-        context.lineWidth = 1;
+        setStroke('#000', 1);
         context.beginPath();
-        context.moveTo(0, n(0));
-        context.lineTo(n(1), n(0));
+        context.moveTo(0, ops[b]);
+        context.lineTo(ops[b + 1], ops[b]);
         context.stroke();
         break;
       case 2:  // caption
-        context.fillStyle = '#000';
-        context.font = `${n(2)}px serif`;
-        context.fillText(captionText(texts.subarray(n(3), n(3) + n(4))), n(0), n(1));
+        setFill('#000');
+        context.font = `${ops[b + 2]}px serif`;
+        context.fillText(captionText(texts.subarray(ops[b + 3], ops[b + 3] + ops[b + 4])), ops[b], ops[b + 1]);
         break;
       case 3:  // circle
       case 4: {  // square
-        const [x, y, size] = [n(0), n(1), n(2)];
+        const x = ops[b], y = ops[b + 1], size = ops[b + 2];
         const reach = op === 3 ? size : 0;
-        if (size <= 0 || outside(x - reach, y - reach, x + size, y + size)) break;
+        if (size <= 0 || x + size < left || x - reach > right || y + size < top || y - reach > bottom) break;
         context.beginPath();
         if (op === 3) context.arc(x, y, size, 0, 2 * Math.PI);
         else context.rect(x, y, size, size);
-        const colour = rgb(n(3), n(4), n(5));
-        if (n(6)) {
-          context.fillStyle = colour;
+        const colour = rgb(ops[b + 3], ops[b + 4], ops[b + 5]);
+        if (ops[b + 6]) {
+          setFill(colour);
           context.fill();
         }
-        context.strokeStyle = colour;
-        context.lineWidth = 2;
+        setStroke(colour, 2);
         context.stroke();
         break;
       }
       case 5: {  // polygon
-        const xs = [n(0), n(2), n(4), n(6)], ys = [n(1), n(3), n(5), n(7)];
-        if (outside(Math.min(...xs), Math.min(...ys), Math.max(...xs), Math.max(...ys))) break;
+        const x0 = ops[b], y0 = ops[b + 1], x1 = ops[b + 2], y1 = ops[b + 3];
+        const x2 = ops[b + 4], y2 = ops[b + 5], x3 = ops[b + 6], y3 = ops[b + 7];
+        if (Math.max(x0, x1, x2, x3) < left || Math.min(x0, x1, x2, x3) > right ||
+            Math.max(y0, y1, y2, y3) < top || Math.min(y0, y1, y2, y3) > bottom) break;
         context.beginPath();
-        context.moveTo(xs[0], ys[0]);
-        for (let k = 1; k < 4; k++) context.lineTo(xs[k], ys[k]);
+        context.moveTo(x0, y0);
+        context.lineTo(x1, y1);
+        context.lineTo(x2, y2);
+        context.lineTo(x3, y3);
         context.closePath();
-        context.fillStyle = rgb(n(8), n(9), n(10));
+        setFill(rgb(ops[b + 8], ops[b + 9], ops[b + 10]));
         context.fill();
-        context.strokeStyle = '#000';
-        context.lineWidth = 1;
+        setStroke('#000', 1);
         context.stroke();
         break;
       }
       case 6: {  // curve
-        const x0 = n(0), y0 = n(1), x1 = n(2), y1 = n(3), x2 = n(4), y2 = n(5);
-        if (outside(Math.min(x0, x1, x2), Math.min(y0, y1, y2), Math.max(x0, x1, x2), Math.max(y0, y1, y2))) break;
-        const colour = rgb(n(6), n(7), n(8));
+        const x0 = ops[b], y0 = ops[b + 1], x1 = ops[b + 2], y1 = ops[b + 3], x2 = ops[b + 4], y2 = ops[b + 5];
+        if (Math.max(x0, x1, x2) < left || Math.min(x0, x1, x2) > right ||
+            Math.max(y0, y1, y2) < top || Math.min(y0, y1, y2) > bottom) break;
+        const colour = rgb(ops[b + 6], ops[b + 7], ops[b + 8]);
         if (colour !== curveColour) {
           strokeCurves();
           curveColour = colour;

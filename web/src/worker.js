@@ -110,7 +110,8 @@ self.onmessage = async (event) => {
   if (result.drawing) transfer.push(result.drawing.buffer);
   self.postMessage({ id, result }, transfer);
   if (kind === 'draw') {
+    const paintStarted = performance.now();
     paint();
-    self.postMessage({ painted: id });
+    self.postMessage({ painted: id, paintMs: performance.now() - paintStarted });
   }
 };

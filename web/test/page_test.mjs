@@ -610,13 +610,14 @@ for (const which of kinds) describe(`the playground page in ${which}`, () => {
         await page.waitForFunction((v) => document.body.dataset.version !== v, {}, before);
         await rendered(page);
         samples.push(await page.evaluate(() => [Number(document.body.dataset.resultAt) - window.keyAt,
-          Number(document.body.dataset.renderedAt) - window.keyAt]));
+          Number(document.body.dataset.renderedAt) - window.keyAt, Number(document.body.dataset.paintMs)]));
       }
       // The findings and counts back from the worker, then the picture
       // drawn by it on the canvas.
       const median = (k) => samples.map((s) => s[k]).sort((a, b) => a - b)[2].toFixed(0);
       t.diagnostic(`${kind}, ${lines} lines, median of 5 keystrokes: the findings after ${median(0)} ms, ` +
-        `the picture on screen after ${median(1)} ms (${samples.map((s) => s[1].toFixed(0)).join(', ')})`);
+        `the picture on screen after ${median(1)} ms (${samples.map((s) => s[1].toFixed(0)).join(', ')}), ` +
+        `of which the worker drew it in ${median(2)} ms`);
 
       // Typing on at 20 keys a second: how long each key waited for the
       // page's thread (the time from the key's event to its handler).
