@@ -21,46 +21,60 @@ void sortByPlace(std::vector<Diagnostic>* findings) {
 
 }  // namespace
 
+DrawingCheck::DrawingCheck(Picture* picture) : observer_(&findings_, picture) {}
+
+std::vector<Diagnostic> DrawingCheck::finish(vorplex::ReadResult result,
+                                             const std::string& err,
+                                             vorplex::LineReader& lines,
+                                             vorplex::Drawing* drawing,
+                                             std::string* readError) {
+  switch (result) {
+    case vorplex::ReadResult::kEmpty:
+      observer_.empty();
+      break;
+    case vorplex::ReadResult::kBadHeader:
+      break;  // the observer has seen it
+    case vorplex::ReadResult::kReadFailed:
+      if (readError != nullptr) *readError = err;
+      observer_.readFailed(err);
+      break;
+    case vorplex::ReadResult::kLineTooLong:
+      observer_.readFailed(err);
+      break;
+    case vorplex::ReadResult::kDone:
+      if (observer_.sawExit()) {
+        // What the renderer never reads: counted only, never read.
+        int64_t count = 0;
+        std::string_view rest;
+        std::string ignored;
+        vorplex::LineReader::Result r;
+        while ((r = lines.next(&rest, &ignored)) ==
+               vorplex::LineReader::Result::kLine)
+          ++count;
+        const bool counted = r == vorplex::LineReader::Result::kEnd;
+        if (count > 0 || !counted) observer_.afterExit(count, counted);
+      }
+      observer_.traceOutlines(drawing);
+      break;
+  }
+  std::vector<Diagnostic> findings = std::move(findings_);
+  findings_.clear();
+  sortByPlace(&findings);
+  return findings;
+}
+
 namespace {
 
 // The findings for the drawing in `lines`. A read that fails for a
 // reason of the system's leaves that reason in `*readError`.
 std::vector<Diagnostic> checkLines(vorplex::LineReader& lines, Picture* picture,
                                    std::string* readError) {
-  std::vector<Diagnostic> findings;
-  DrawingFindings observer(&findings, picture);
+  DrawingCheck check(picture);
   vorplex::Drawing drawing;
   std::string err;
-  switch (vorplex::readDrawing(lines, &observer, &drawing, &err)) {
-    case vorplex::ReadResult::kEmpty:
-      observer.empty();
-      break;
-    case vorplex::ReadResult::kBadHeader:
-      break;  // the observer has seen it
-    case vorplex::ReadResult::kReadFailed:
-      *readError = err;
-      observer.readFailed(err);
-      break;
-    case vorplex::ReadResult::kLineTooLong:
-      observer.readFailed(err);
-      break;
-    case vorplex::ReadResult::kDone:
-      if (observer.sawExit()) {
-        // What the renderer never reads: counted only, never read.
-        int64_t count = 0;
-        std::string_view rest;
-        vorplex::LineReader::Result r;
-        while ((r = lines.next(&rest, &err)) ==
-               vorplex::LineReader::Result::kLine)
-          ++count;
-        const bool counted = r == vorplex::LineReader::Result::kEnd;
-        if (count > 0 || !counted) observer.afterExit(count, counted);
-      }
-      observer.traceOutlines(&drawing);
-      break;
-  }
-  sortByPlace(&findings);
-  return findings;
+  const vorplex::ReadResult result =
+      vorplex::readDrawing(lines, check.observer(), &drawing, &err);
+  return check.finish(result, err, lines, &drawing, readError);
 }
 
 }  // namespace

@@ -176,10 +176,12 @@ bool samePoint(vorplex::Point a, vorplex::Point b) {
   return a.X == b.X && a.Y == b.Y;
 }
 
+}  // namespace
+
 // Outline assembly's elements, kept as far as the notes need them: the
 // polygons, and the colour groups of exactly three curves that close a
 // triangle. The curves of one group come one after the other.
-class GroupView final : public vorplex::OutlineSink {
+class DrawingFindings::GroupView final : public vorplex::OutlineSink {
  public:
   struct Polygon {
     vorplex::Point corners[4];
@@ -230,10 +232,10 @@ class GroupView final : public vorplex::OutlineSink {
   std::pair<vorplex::Point, vorplex::Point> run_[3];
 };
 
-}  // namespace
-
 DrawingFindings::DrawingFindings(std::vector<Diagnostic>* out, Picture* picture)
     : out_(out), picture_(picture) {}
+
+DrawingFindings::~DrawingFindings() = default;
 
 int64_t DrawingFindings::columnOf(std::string_view text) const {
   if (text.data() < raw_.data() || text.data() > raw_.data() + raw_.size())
@@ -508,15 +510,25 @@ void DrawingFindings::segment(const vorplex::ColoredLine& s) {
         PictureSegment{s.Start.X, s.Start.Y, s.End.X, s.End.Y, s.R, s.G, s.B});
 }
 
+vorplex::OutlineSink* DrawingFindings::outlineWatcher(
+    const vorplex::Drawing& drawing) {
+  if (drawing.isV2 && !drawing.fillMode) return nullptr;
+  watched_ = std::make_unique<GroupView>();
+  return watched_.get();
+}
+
 void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
   flushPending("");
   if (drawing->coloredLines.size() < 3) return;
   const bool fillsAsRead = !drawing->isV2 || drawing->fillMode;
   const bool fillModeRead = drawing->fillMode;
-  GroupView view;
-  drawing->fillMode = true;
-  vorplex::traceOutlines(*drawing, &view);
-  drawing->fillMode = fillModeRead;
+  GroupView own;
+  if (!watched_) {
+    drawing->fillMode = true;
+    vorplex::traceOutlines(*drawing, &own);
+    drawing->fillMode = fillModeRead;
+  }
+  GroupView& view = watched_ ? *watched_ : own;
   view.endRun();
   if (view.polygons.empty() && view.triangles.empty()) return;
 

@@ -6,6 +6,7 @@
 #define VORPLEX_LINT_DRAWING_FINDINGS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "lint/diagnostic.h"
 #include "lint/picture.h"
 #include "vorplex/drawing.h"
+#include "vorplex/outline.h"
 #include "vorplex/reading_events.h"
 
 namespace vplint {
@@ -22,6 +24,7 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   // Findings go to `*out` (in the order met, not sorted); with `picture`,
   // what the reader takes in is gathered there too.
   DrawingFindings(std::vector<Diagnostic>* out, Picture* picture);
+  ~DrawingFindings() override;
 
   void header(bool isV2) override;
   void badHeader(std::string_view line) override;
@@ -49,6 +52,11 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   // It is traced with fill mode on, to see the rings that fill mode off
   // keeps as curves; `drawing.fillMode` is as read again afterwards.
   void traceOutlines(vorplex::Drawing* drawing);
+  // A sink for the renderer's own trace of `drawing`, read completely, to
+  // be handed it beside the renderer's: where fill mode is in force, that
+  // trace is the one the notes need, and traceOutlines() then uses what it
+  // saw instead of tracing again. Null where it is not (fill mode off).
+  vorplex::OutlineSink* outlineWatcher(const vorplex::Drawing& drawing);
 
   bool sawExit() const { return exitLine_ > 0; }
   int64_t lastLine() const { return lineNum_; }
@@ -77,6 +85,8 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   int64_t drawnCount_ = 0;   // shapes and segments so far
   int64_t firstDrawn_ = 0;   // the line of the first of them
   std::vector<int64_t> segmentLines_;  // the line of each segment
+  class GroupView;
+  std::unique_ptr<GroupView> watched_;  // the renderer's trace, when seen
 };
 
 }  // namespace vplint

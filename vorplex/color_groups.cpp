@@ -8,6 +8,10 @@
 #include <new>
 #include <tuple>
 
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>  // getentropy
+#endif
+
 #include "common/large_pages.h"
 
 namespace vorplex {
@@ -29,9 +33,17 @@ uint64_t mix(uint64_t x) {
 
 // A seed that whoever wrote the drawing cannot know: the time and where
 // the stack lies, which address space randomisation moves from run to run.
+// In WebAssembly neither varies much (no such randomisation, a coarsened
+// clock): there the browser's own random source gives it, through
+// getentropy(), which serves it from crypto.getRandomValues.
 uint64_t runSeed() {
 #ifdef VP_FUZZING  // the same for every run, so that a failure repeats
   return 0x5EED;
+#elif defined(__EMSCRIPTEN__)
+  uint64_t seed = 0;
+  if (getentropy(&seed, sizeof seed) == 0) return seed;
+  return static_cast<uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count());
 #else
   int local = 0;
   const auto now = static_cast<uint64_t>(

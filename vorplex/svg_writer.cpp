@@ -73,10 +73,18 @@ class OutlineWriter : public OutlineSink {
 
 }  // namespace
 
+CaptionPlace topCaptionPlace(const Drawing& d) {
+  const int64_t y = vp::wrapAdd(d.marginTop, d.fontSize);
+  return {y, vp::wrapAdd(y, 4)};
+}
+
+CaptionPlace bottomCaptionPlace(const Drawing& d) {
+  const int64_t y = vp::wrapSub(d.height, d.marginBottom);
+  return {y, vp::wrapSub(vp::wrapSub(y, d.fontSize), 4)};
+}
+
 void writeDocument(const Drawing& d, vp::OutputFile* file,
                    OutlineSink* alsoTo) {
-  using vp::wrapAdd;
-  using vp::wrapSub;
   vp::OutputFile& out = *file;
   out.append("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
   putNumber(out, d.width);
@@ -88,14 +96,14 @@ void writeDocument(const Drawing& d, vp::OutputFile* file,
   putNumber(out, d.height);
   out.append("\" fill=\"white\"/>\n");
   if (!d.topText.empty()) {
-    const int64_t y = wrapAdd(d.marginTop, d.fontSize);
-    if (d.topLine) putRule(out, wrapAdd(y, 4), d.width);
-    putCaption(out, y, d.fontSize, d.topText);
+    const CaptionPlace at = topCaptionPlace(d);
+    if (d.topLine) putRule(out, at.ruleY, d.width);
+    putCaption(out, at.y, d.fontSize, d.topText);
   }
   if (!d.bottomText.empty()) {
-    const int64_t y = wrapSub(d.height, d.marginBottom);
-    if (d.bottomLine) putRule(out, wrapSub(wrapSub(y, d.fontSize), 4), d.width);
-    putCaption(out, y, d.fontSize, d.bottomText);
+    const CaptionPlace at = bottomCaptionPlace(d);
+    if (d.bottomLine) putRule(out, at.ruleY, d.width);
+    putCaption(out, at.y, d.fontSize, d.bottomText);
   }
   d.paths.forEach([file](const Shape& shape) { writeShape(shape, file); });
   OutlineWriter outlines(file, alsoTo);

@@ -12,6 +12,16 @@
 
 namespace vorplex {
 
+// Where the document puts a caption's baseline and the rule line beside
+// it: the top one below the top margin (its rule 4 under it), the bottom
+// one above the bottom margin (its rule a font size and 4 above it).
+struct CaptionPlace {
+  int64_t y;      // the caption's baseline
+  int64_t ruleY;  // the rule line, drawn when a caption line was read
+};
+CaptionPlace topCaptionPlace(const Drawing& drawing);
+CaptionPlace bottomCaptionPlace(const Drawing& drawing);
+
 // Appends the whole document to `*out`: the frame and captions, the stored
 // circles and squares, then the outlines traced from the segments. Each
 // outline is also handed to `*alsoTo`, when given, as it is written (an

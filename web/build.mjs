@@ -21,8 +21,10 @@ for (const name of ['core', 'examples', 'out'])
 const out = resolve(args.out);
 mkdirSync(out, { recursive: true });
 
-// The Emscripten output is imported by this name.
+// The Emscripten output is imported by this name; its wasm beside it goes
+// into the bundles as base64, handed to the module as bytes (vorplex.js).
 const coreAlias = { 'vorplex-wasm': resolve(args.core) };
+const wasmBase64 = readFileSync(resolve(args.core).replace(/\.mjs$/, '.wasm')).toString('base64');
 const common = {
   bundle: true,
   write: false,
@@ -31,6 +33,7 @@ const common = {
   target: ['es2020'],
   alias: coreAlias,
   external: ['node:crypto'],  // imported only under node
+  define: { VORPLEX_WASM_BASE64: JSON.stringify(wasmBase64) },
   logLevel: 'warning',
   absWorkingDir: here,
 };
@@ -51,7 +54,7 @@ const workerText = await bundle({
   format: 'iife',
   platform: 'browser',
   // The module's own location: of no use, as the wasm is inside it.
-  define: { 'import.meta.url': 'undefined' },
+  define: { ...common.define, 'import.meta.url': 'undefined' },
 });
 const examples = readdirSync(args.examples)
   .filter((f) => f.endsWith('.vorplex'))
@@ -62,6 +65,7 @@ const appText = await bundle({
   format: 'iife',
   platform: 'browser',
   define: {
+    ...common.define,
     VORPLEX_WORKER_SOURCE: JSON.stringify(workerText),
     VORPLEX_EXAMPLES: JSON.stringify(examples),
   },

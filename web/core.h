@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "web/scene.h"
+
 namespace vpweb {
 
 // One finding as the page shows it: where (1-based line and column; 0 for
@@ -35,9 +37,21 @@ struct Rendered {
   int64_t polygons = 0;
   int64_t curves = 0;
 };
-// Without `withFindings` the checker does not run: only the fatal
-// message, if any, is among the findings.
+// The checker rides along the renderer's one reading of the drawing;
+// without `withFindings` it does not run, and only the fatal message, if
+// any, is among the findings.
 Rendered render(std::string_view drawing, bool withFindings = true);
+
+// The renderer's reading and outline assembly over `drawing`, the file's
+// bytes, as the scene its SVG would show, with no SVG text made.
+struct Drawn {
+  bool ok = false;  // false where the renderer ends with a fatal message
+  Scene scene;      // empty unless `ok`; its counts are the picture's
+  std::vector<Finding> findings;  // as Rendered's
+  int64_t width = 0;  // the canvas
+  int64_t height = 0;
+};
+Drawn draw(std::string_view drawing, bool withFindings = true);
 
 // The importer's run over `svg`, the document's bytes.
 struct Imported {

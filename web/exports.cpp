@@ -19,7 +19,9 @@ struct Result {
   bool ok = false;
   std::string output;
   std::string findings;
-  double numbers[5] = {};  // width, height, shapes, polygons, curves
+  // width, height, shapes, polygons, curves; for a scene, the size of
+  // its operations in the output (its captions' bytes follow them)
+  double numbers[6] = {};
 };
 
 void putBytes(std::string* out, const void* data, size_t size) {
@@ -65,6 +67,24 @@ Result* vpw_render(const char* data, size_t size, int withFindings) {
       static_cast<double>(rendered.shapes),
       static_cast<double>(rendered.polygons),
       static_cast<double>(rendered.curves)};
+  std::memcpy(result->numbers, numbers, sizeof numbers);
+  return result;
+}
+
+Result* vpw_draw(const char* data, size_t size, int withFindings) {
+  vpweb::Drawn drawn = vpweb::draw(bytes(data, size), withFindings != 0);
+  auto* result = new Result;
+  result->ok = drawn.ok;
+  const std::vector<double>& ops = drawn.scene.ops;
+  putBytes(&result->output, ops.data(), ops.size() * sizeof(double));
+  result->output += drawn.scene.texts;
+  result->findings = packFindings(drawn.findings);
+  const double numbers[6] = {
+      static_cast<double>(drawn.width), static_cast<double>(drawn.height),
+      static_cast<double>(drawn.scene.shapes),
+      static_cast<double>(drawn.scene.polygons),
+      static_cast<double>(drawn.scene.curves),
+      static_cast<double>(ops.size() * sizeof(double))};
   std::memcpy(result->numbers, numbers, sizeof numbers);
   return result;
 }

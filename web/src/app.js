@@ -1,7 +1,8 @@
 // The playground page: the editor, the picture, the findings, opening,
 // saving, importing and sharing. The WebAssembly module runs in a worker
 // (src/worker.js), which the page starts from a blob: the one way a page
-// opened from file:// may start one.
+// opened from file:// may start one; the worker also draws the picture, on
+// the page's canvas handed over to it.
 import { defaultKeymap, history, historyKeymap } from '@codemirror/commands';
 import { HighlightStyle, syntaxHighlighting } from '@codemirror/language';
 import { lintGutter, lintKeymap, setDiagnostics } from '@codemirror/lint';
@@ -13,7 +14,12 @@ import {
 } from '@codemirror/view';
 import { tags } from '@lezer/highlight';
 import { drawingLanguage } from './drawing-language.js';
-import { decodeDrawing, encodeDrawing } from './share.js';
+import { keepDrawing, keptDrawing } from './keep.js';
+import { createPictureView } from './picture-view.js';
+import {
+  TooLarge, decodeDrawing, decodeImport, encodeDrawing, encodeImport, kMostBytes, megabytes,
+} from './share.js';
+import { isDark, setUpTheme } from './theme.js';
 
 /* global VORPLEX_WORKER_SOURCE, VORPLEX_EXAMPLES */
 const examples = VORPLEX_EXAMPLES;
@@ -26,7 +32,15 @@ const worker = new Worker(URL.createObjectURL(new Blob([VORPLEX_WORKER_SOURCE], 
 let nextId = 1;
 const waiting = new Map();
 worker.onmessage = (event) => {
-  const { id, result, error } = event.data;
+  const { id, result, error, painted, paintMs, refused } = event.data;
+  if (refused !== undefined) {
+    console.error(`The page's worker: ${refused}`);
+    return;
+  }
+  if (painted !== undefined) {
+    pictureShown(painted, paintMs);
+    return;
+  }
   if (error) {
     // Nothing can be drawn: say so where the picture would be.
     $('fatal').hidden = false;
@@ -39,10 +53,21 @@ worker.onmessage = (event) => {
 function ask(kind, bytes, name) {
   const id = nextId++;
   return new Promise((resolve) => {
-    waiting.set(id, resolve);
+    waiting.set(id, (result) => resolve({ ...result, id }));
     worker.postMessage({ id, kind, bytes, name });
   });
 }
+
+// ---- the picture: a canvas the worker draws on -------------------------------
+
+const offscreen = $('picture').transferControlToOffscreen();
+worker.postMessage({ kind: 'canvas', canvas: offscreen }, [offscreen]);
+const pictureView = createPictureView($('picture-frame'), $('zoom-level'),
+  (view) => worker.postMessage({ kind: 'view', view }));
+$('zoom-in').addEventListener('click', () => pictureView.zoomIn());
+$('zoom-out').addEventListener('click', () => pictureView.zoomOut());
+$('zoom-fit').addEventListener('click', () => pictureView.fit());
+
 
 // ---- the drawing's bytes ----------------------------------------------------
 
@@ -51,6 +76,8 @@ function ask(kind, bytes, name) {
 // the editor's text, are what is rendered, saved and shared.
 let fileBytes = null;
 let baseName = 'drawing';
+// The import the drawing came from: { from, findings }, or null.
+let imported = null;
 
 function currentBytes() {
   return fileBytes ?? utf8.encode(view.state.doc.toString());
@@ -58,14 +85,15 @@ function currentBytes() {
 
 // ---- the editor -------------------------------------------------------------
 
+// The colours are page.css's, light or dark.
 const highlight = HighlightStyle.define([
-  { tag: tags.keyword, color: '#7a3e9d', fontWeight: '600' },
-  { tag: tags.meta, color: '#1f5fbf', fontWeight: '600' },
-  { tag: tags.string, color: '#2d7a2d' },
-  { tag: tags.number, color: '#a14c00' },
-  { tag: tags.operator, color: '#b3261e' },
-  { tag: tags.atom, color: '#1f5fbf' },
-  { tag: tags.punctuation, color: '#5b6270' },
+  { tag: tags.keyword, color: 'var(--kw)', fontWeight: '600' },
+  { tag: tags.meta, color: 'var(--meta)', fontWeight: '600' },
+  { tag: tags.string, color: 'var(--string)' },
+  { tag: tags.number, color: 'var(--number)' },
+  { tag: tags.operator, color: 'var(--op)' },
+  { tag: tags.atom, color: 'var(--meta)' },
+  { tag: tags.punctuation, color: 'var(--punct)' },
 ]);
 
 const view = new EditorView({
@@ -99,13 +127,14 @@ const view = new EditorView({
           $('notice').textContent = '';
         }
         scheduleRender();
+        scheduleKeep();
       }),
     ],
   }),
 });
 
 let loading = false;
-function loadDrawing(bytes, name, notice = '') {
+function loadDrawing(bytes, name, notice = '', from = null) {
   const text = new TextDecoder().decode(bytes);
   const exact = sameBytes(utf8.encode(text), bytes);
   loading = true;
@@ -113,6 +142,7 @@ function loadDrawing(bytes, name, notice = '') {
   loading = false;
   fileBytes = exact ? null : bytes;
   setName(name);
+  showImport(from);
   $('notice').textContent = notice ||
     (exact ? '' : 'holds bytes that are not UTF-8, shown as \uFFFD: rendered and saved as the file holds them until you edit it');
 }
@@ -128,6 +158,39 @@ function setName(name) {
   $('file-name').textContent = `${baseName}.vorplex`;
 }
 
+// ---- keeping the drawing over a reload -----------------------------------------
+
+// In local storage, a moment after the last edit; and in the link, when
+// the page was opened from one, so that reloading the link's page gives
+// the drawing as it is now, not as it was shared.
+const kKeepPause = 300;
+let keepTimer = 0;
+let fromLink = false;
+
+function scheduleKeep() {
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(keepNow, kKeepPause);
+}
+
+// Another drawing replaces the link's: a reload must not bring the link's
+// back over the one kept in storage.
+function leaveLink() {
+  if (!fromLink) return;
+  fromLink = false;
+  window.history.replaceState(null, '', location.pathname + location.search);
+}
+
+async function keepNow() {
+  const what = { name: baseName, imported };
+  const kept = keepDrawing(fileBytes ? { ...what, bytes: fileBytes } : { ...what, text: view.state.doc.toString() });
+  if (!kept && !$('notice').textContent) $('notice').textContent = 'too large to keep in this browser: save it before you leave';
+  if (fromLink) {
+    const fragment = await shareFragment();
+    if (fragment.length <= kLongestLink) window.history.replaceState(null, '', fragment);
+  }
+  document.body.dataset.kept = String(version);
+}
+
 // ---- rendering as you type ---------------------------------------------------
 
 // One render at a time: edits during a render ask for one more afterwards.
@@ -137,10 +200,10 @@ let timer = 0;
 let rendering = false;
 let again = false;
 let version = 0;      // of the editor's text, raised by every edit
-let shownVersion = -1; // of the picture on show
-let latest = null;    // the last render's result, with its bytes' name
-let svgUrl = null;
+let shownVersion = -1; // of the findings and counts on show
+let latest = null;    // the last render's result
 const renderWaiters = [];
+const askedVersion = new Map();  // a draw request's id -> the version it drew
 
 function scheduleRender() {
   version++;
@@ -156,7 +219,7 @@ async function startRender() {
   }
   rendering = true;
   const asked = version;
-  const result = await ask('render', currentBytes());
+  const result = await askDraw(asked);
   rendering = false;
   show(result, asked);
   if (again || asked !== version) {
@@ -167,51 +230,51 @@ async function startRender() {
   }
 }
 
-// Resolves once the picture shows the editor's text as it is now.
+function askDraw(asked) {
+  const id = nextId;
+  askedVersion.set(id, asked);
+  return ask('draw', currentBytes());
+}
+
+// Resolves once the findings show the editor's text as it is now.
 function rendered() {
   if (shownVersion === version && !rendering) return Promise.resolve();
   return new Promise((resolve) => renderWaiters.push(resolve));
 }
 
-// The browser loads an SVG image on the page's own thread, and a large one
-// takes long (a tenth of a second and more for 10^4 elements): after a
-// load, the next one waits as long as that one took, so that typing has
-// at least half of the time however fast the results come.
-let pictureTimer = 0;
-let pictureFreeAt = 0;
-function showPicture(result, asked) {
-  if (svgUrl) URL.revokeObjectURL(svgUrl);
-  svgUrl = URL.createObjectURL(new Blob([result.svg], { type: 'image/svg+xml' }));
-  const picture = $('picture');
-  picture.svgBytes = result.svg;  // what it shows, for a look from outside
-  const started = performance.now();
-  picture.onload = () => {
-    const now = performance.now();
-    pictureFreeAt = now + (now - started);
-    document.body.dataset.renderedAt = String(now);
-    document.body.dataset.rendered = String(asked);
-  };
-  picture.src = svgUrl;
+// The worker drew the picture of request `id`, in `paintMs`.
+function pictureShown(id, paintMs) {
+  const asked = askedVersion.get(id);
+  askedVersion.delete(id);
+  if (asked === undefined) return;
+  document.body.dataset.paintMs = String(paintMs);
+  document.body.dataset.renderedAt = String(performance.now());
+  document.body.dataset.rendered = String(asked);
+}
+
+// "in 3.2 ms", or "in under 1 ms" where the browser's clock (coarsened in
+// some browsers, Firefox's to a millisecond) cannot tell a shorter time.
+function took(result) {
+  const step = result.clockStep;
+  if (result.milliseconds < step) return `in under ${step >= 1 ? step.toFixed(0) : step.toFixed(1)} ms`;
+  return `in ${result.milliseconds.toFixed(step >= 1 ? 0 : 1)} ms`;
 }
 
 function show(result, asked) {
   document.body.dataset.resultAt = String(performance.now());
   latest = result;
   const fatal = result.diagnostics.find((d) => d.rule === 'fatal');
-  $('fatal').hidden = !!result.svg;
-  $('fatal').textContent = result.svg ? '' : `The renderer stops: ${fatal ? fatal.message : 'no output'}`;
-  clearTimeout(pictureTimer);
-  if (result.svg) {
+  // Where the renderer stops, its message stands in the picture's place.
+  $('fatal').hidden = result.ok;
+  $('fatal').textContent = result.ok ? '' : `The renderer stops: ${fatal ? fatal.message : 'no output'}`;
+  if (result.ok) {
     const plural = (n, one, many) => `${n} ${n === 1 ? one : many}`;
     $('stats').textContent = `${result.width} × ${result.height} · ${plural(result.shapes, 'shape', 'shapes')} · ` +
       `${plural(result.polygons, 'polygon', 'polygons')} · ${plural(result.curves, 'curve', 'curves')} · ` +
-      `rendered in ${result.milliseconds.toFixed(1)} ms`;
-    pictureTimer = setTimeout(() => showPicture(result, asked), Math.max(0, pictureFreeAt - performance.now()));
+      `rendered ${took(result)}`;
+    pictureView.setDrawing(result.width, result.height);
   } else {
-    $('picture').removeAttribute('src');
     $('stats').textContent = 'no picture';
-    document.body.dataset.renderedAt = String(performance.now());
-    document.body.dataset.rendered = String(asked);
   }
   shownVersion = asked;
   if (asked === version) showFindings(result.diagnostics);
@@ -236,13 +299,23 @@ function position(doc, finding) {
   return { from, to: from < line.to ? line.to : from };
 }
 
+// The program's fatal message and the checker's finding on the same line
+// say one thing twice ("Invalid file header!", and the header rule's
+// account of it): the list keeps the checker's, which says why, and the
+// fatal message stands where the picture would be.
+function withoutEchoedFatal(findings) {
+  return findings.filter((f) => f.rule !== 'fatal' ||
+    !findings.some((g) => g !== f && g.severity === 'error' && g.line === f.line));
+}
+
 function findingItems(list, findings, jump) {
   list.replaceChildren(...findings.map((f) => {
     const item = document.createElement('li');
     // A finding in the editor's text is a button that goes to its line;
     // one in another file (an imported SVG) is text.
-    const button = document.createElement(jump ? 'button' : 'span');
-    if (jump) button.type = 'button';
+    const row = document.createElement(jump ? 'button' : 'span');
+    row.className = 'finding';
+    if (jump) row.type = 'button';
     const where = f.line > 0 ? `line ${f.line}${f.column > 0 ? `:${f.column}` : ''}` : 'file';
     const severity = document.createElement('span');
     severity.className = `severity-${f.severity}`;
@@ -250,14 +323,15 @@ function findingItems(list, findings, jump) {
     const rule = document.createElement('span');
     rule.className = 'rule';
     rule.textContent = f.rule ? ` [${f.rule}]` : '';
-    button.append(`${where} `, severity, `: ${f.message}`, rule);
-    if (jump) button.addEventListener('click', () => jump(f));
-    item.append(button);
+    row.append(`${where} `, severity, `: ${f.message}`, rule);
+    if (jump) row.addEventListener('click', () => jump(f));
+    item.append(row);
     return item;
   }));
 }
 
-function showFindings(findings) {
+function showFindings(all) {
+  const findings = withoutEchoedFatal(all);
   const doc = view.state.doc;
   view.dispatch(setDiagnostics(view.state, findings.map((f) => ({
     ...position(doc, f),
@@ -273,6 +347,28 @@ function showFindings(findings) {
   if (findings.length === 0) $('findings').replaceChildren(Object.assign(document.createElement('li'), { textContent: 'none' }));
 }
 
+// The import's findings under the drawing's, or none when the drawing
+// came from no import.
+function showImport(from) {
+  imported = from;
+  $('import-block').hidden = !from;
+  if (!from) return;
+  const findings = withoutEchoedFatal(from.findings);
+  findingItems($('import-findings'), findings.length ? findings
+    : [{ line: 0, column: 0, severity: 'note', message: 'imported without findings', rule: '' }], null);
+}
+
+// ---- a notice that stays until it is dismissed ------------------------------
+
+function alertUser(text) {
+  $('alert-text').textContent = text;
+  $('alert').hidden = false;
+}
+$('alert-dismiss').addEventListener('click', () => {
+  $('alert').hidden = true;
+  $('alert-text').textContent = '';
+});
+
 // ---- opening, dropping, importing --------------------------------------------
 
 function isSvg(name, bytes) {
@@ -283,20 +379,29 @@ function isSvg(name, bytes) {
 }
 
 async function openFile(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  if (isSvg(file.name, bytes)) await importSvg(bytes, file.name);
-  else {
-    $('import-block').hidden = true;
-    loadDrawing(bytes, file.name);
+  // Its size is known before a byte is read: one too large is not.
+  if (file.size > kMostBytes) {
+    alertUser(`${file.name} holds ${megabytes(file.size)}: more than the page opens (${megabytes(kMostBytes)})`);
+    return;
   }
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  leaveLink();
+  if (isSvg(file.name, bytes)) await importSvg(bytes, file.name);
+  else loadDrawing(bytes, file.name);
 }
 
 async function importSvg(bytes, name) {
   const result = await ask('import', bytes);
-  $('import-block').hidden = false;
-  findingItems($('import-findings'), result.diagnostics.length ? result.diagnostics
-    : [{ line: 0, column: 0, severity: 'note', message: 'imported without findings', rule: '' }], null);
-  if (result.drawing) loadDrawing(result.drawing, name, `imported from ${name.replace(/^.*[\\/]/, '')}`);
+  const from = { from: name.replace(/^.*[\\/]/, ''), findings: result.diagnostics };
+  if (!result.drawing) {
+    showImport(from);
+    return;
+  }
+  if (result.drawing.length > kMostBytes) {
+    alertUser(`the import of ${from.from} holds ${megabytes(result.drawing.length)}: more than the page opens (${megabytes(kMostBytes)})`);
+    return;
+  }
+  loadDrawing(result.drawing, name, `imported from ${from.from}`, from);
 }
 
 $('open').addEventListener('click', () => $('open-file').click());
@@ -316,7 +421,7 @@ document.addEventListener('drop', async (event) => {
   await openFile(file);
 });
 
-// ---- saving and downloading --------------------------------------------------
+// ---- saving, downloading and copying ------------------------------------------
 
 function download(bytes, name, type) {
   const url = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
@@ -327,33 +432,77 @@ function download(bytes, name, type) {
   setTimeout(() => URL.revokeObjectURL(url), 60_000);
 }
 
+// The renderer's SVG document of the drawing as it is now, made when it is
+// asked for (the picture on show is drawn without it); null where the
+// renderer stops.
+let svgMade = null;  // { version, svg }
+async function currentSvg() {
+  await rendered();
+  if (!latest?.ok) return null;
+  if (svgMade?.version !== version) {
+    const at = version;
+    const { svg } = await ask('svg', currentBytes());
+    svgMade = { version: at, svg };
+  }
+  return svgMade.svg;
+}
+
 function saveDrawing() {
   download(currentBytes(), `${baseName}.vorplex`, 'text/plain');
 }
 $('save').addEventListener('click', saveDrawing);
 $('download-svg').addEventListener('click', async () => {
-  await rendered();
-  if (latest?.svg) download(latest.svg, `${baseName}.svg`, 'image/svg+xml');
+  const svg = await currentSvg();
+  if (svg) download(svg, `${baseName}.svg`, 'image/svg+xml');
 });
+
+// The clipboard, where the page may write to it; else the text is shown
+// selected, for the user to copy.
+async function copyText(text, what) {
+  try {
+    await navigator.clipboard.writeText(text);
+    $('copied').textContent = `${what} copied`;
+  } catch {
+    $('share-block').hidden = false;
+    $('share-link').value = text;
+    $('share-link').select();
+    $('copied').textContent = `${what} is in the field under the findings: the browser lets the page not copy it`;
+  }
+}
+
+$('copy-svg').addEventListener('click', async () => {
+  const svg = await currentSvg();
+  if (svg) await copyText(new TextDecoder().decode(svg), 'the SVG');
+});
+
+// A Markdown block of the drawing: a fenced block the length of the
+// longest run of backticks in it and one more, so nothing inside ends it.
+function markdownBlock(text) {
+  const longest = Math.max(2, ...(text.match(/`+/g) ?? []).map((run) => run.length));
+  const fence = '`'.repeat(longest + 1);
+  return `${fence}vorplex\n${text}${text.endsWith('\n') ? '' : '\n'}${fence}\n`;
+}
+$('copy-markdown').addEventListener('click', () =>
+  copyText(markdownBlock(new TextDecoder().decode(currentBytes())), 'the Markdown block'));
 
 // The browser's own raster of the SVG: drawn on white, at the canvas size
 // (at most 8192 pixels a side).
 async function downloadRaster(type, extension) {
-  await rendered();
-  if (!latest?.svg) return;
-  const url = URL.createObjectURL(new Blob([latest.svg], { type: 'image/svg+xml' }));
+  const svg = await currentSvg();
+  if (!svg) return;
+  const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
   const image = new Image();
   image.src = url;
   await image.decode();
   URL.revokeObjectURL(url);
-  const canvas = document.createElement('canvas');
-  canvas.width = Math.max(1, Math.min(8192, latest.width));
-  canvas.height = Math.max(1, Math.min(8192, latest.height));
-  const context = canvas.getContext('2d');
+  const raster = document.createElement('canvas');
+  raster.width = Math.max(1, Math.min(8192, latest.width));
+  raster.height = Math.max(1, Math.min(8192, latest.height));
+  const context = raster.getContext('2d');
   context.fillStyle = '#fff';
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  context.drawImage(image, 0, 0, canvas.width, canvas.height);
-  const blob = await new Promise((resolve) => canvas.toBlob(resolve, type, 0.9));
+  context.fillRect(0, 0, raster.width, raster.height);
+  context.drawImage(image, 0, 0, raster.width, raster.height);
+  const blob = await new Promise((resolve) => raster.toBlob(resolve, type, 0.9));
   download(blob, `${baseName}.${extension}`);
 }
 $('download-png').addEventListener('click', () => downloadRaster('image/png', 'png'));
@@ -365,21 +514,29 @@ for (const example of examples) $('examples').append(new Option(example.name, ex
 $('examples').addEventListener('change', (event) => {
   const example = examples.find((e) => e.name === event.target.value);
   if (example) {
-    $('import-block').hidden = true;
+    leaveLink();
     loadDrawing(utf8.encode(example.text), example.name);
   }
   event.target.value = '';  // so that the same example can be chosen again
 });
 
+// The link's fragment: the drawing, its name, and the import's findings.
+async function shareFragment() {
+  let fragment = `#d=${await encodeDrawing(currentBytes())}&n=${encodeURIComponent(baseName)}`;
+  if (imported) fragment += `&i=${await encodeImport(imported)}`;
+  return fragment;
+}
+
 const kLongestLink = 2_000_000;
 $('share').addEventListener('click', async () => {
-  const fragment = `#d=${await encodeDrawing(currentBytes())}&n=${encodeURIComponent(baseName)}`;
+  const fragment = await shareFragment();
   // Chromium takes URLs of up to 2 MB; a longer one would open empty.
   if (fragment.length > kLongestLink) {
     $('notice').textContent = 'too large to share as a link: save the drawing instead';
     return;
   }
   window.history.replaceState(null, '', fragment);
+  fromLink = true;
   $('share-block').hidden = false;
   $('share-link').value = location.href;
   $('share-link').select();
@@ -390,21 +547,38 @@ $('share').addEventListener('click', async () => {
   }
 });
 
+// What the page opens with: the link's drawing, else the one kept from the
+// last visit, else the bundled example.
+async function openLink(fragment) {
+  try {
+    const bytes = await decodeDrawing(fragment.get('d'));
+    const from = fragment.has('i') ? await decodeImport(fragment.get('i')) : null;
+    fromLink = true;
+    loadDrawing(bytes, fragment.get('n') || 'drawing', 'from the link', from);
+    return true;
+  } catch (e) {
+    if (e instanceof TooLarge) alertUser(`the link holds ${e.message}: more than the page opens (${megabytes(kMostBytes)})`);
+    else alertUser('the link holds no drawing that can be read');
+    return false;
+  }
+}
+
 async function start() {
+  setUpTheme($('theme'));
   const fragment = new URLSearchParams(location.hash.slice(1));
-  if (fragment.has('d')) {
-    try {
-      const bytes = await decodeDrawing(fragment.get('d'));
-      loadDrawing(bytes, fragment.get('n') || 'drawing', 'from the link');
-      return;
-    } catch {
-      $('notice').textContent = 'the link holds no drawing that can be read';
-    }
+  if (fragment.has('d') && await openLink(fragment)) return;
+  const kept = keptDrawing();
+  if (kept) {
+    loadDrawing(kept.bytes, kept.name, '', kept.imported);
+    return;
   }
   const first = examples.find((e) => e.name === 'plan.vorplex') ?? examples[0];
   if (first) loadDrawing(utf8.encode(first.text), first.name);
   else scheduleRender();
 }
-// The editor's text, for a look from outside (the browser test).
+// For a look from outside (the browser test): the editor's text, the SVG
+// the downloads give, and what the picture shows.
 document.body.vorplexEditorText = () => view.state.doc.toString();
+document.body.vorplexSvg = async () => Array.from((await currentSvg()) ?? []);
+document.body.vorplexView = () => ({ ...pictureView.state(), dark: isDark() });
 start();

@@ -1,9 +1,27 @@
 // The programs' own code in WebAssembly, as an ES module for the page, its
-// worker and node alike: load() resolves to { render, importSvg, check }.
+// worker and node alike: load() resolves to { render, draw, importSvg,
+// check, ready }.
 // Every call takes bytes (a Uint8Array; a string is encoded as UTF-8 once)
 // and gives bytes: nothing is decoded on the way, so a caption's invalid
 // UTF-8 reaches the writer's repair as the file holds it.
 import createCore from 'vorplex-wasm';
+
+/* global VORPLEX_WASM_BASE64 */
+// The module's bytes travel inside this script and are handed over as
+// they are: no URL is fetched, not even a data: one, so a page whose
+// policy allows no connection at all can load it.
+let wasmBytes = null;
+function wasmBinary() {
+  if (wasmBytes === null) {
+    const binary = atob(VORPLEX_WASM_BASE64);
+    wasmBytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) wasmBytes[i] = binary.charCodeAt(i);
+  }
+  return wasmBytes;
+}
+// locateFile: the module would otherwise work out where its wasm lies from
+// a URL that a bundled worker does not have.
+const startCore = () => createCore({ wasmBinary: wasmBinary(), locateFile: (name) => name });
 
 const SEVERITIES = new Set(['error', 'warning', 'note']);
 const utf8 = new TextEncoder();
@@ -50,7 +68,8 @@ const kOutOfMemory = 'Out of memory: the system refused to give the run more mem
 // Loads the module. The calls of the object it gives are synchronous. A call
 // that runs the module out of memory gives that fatal message; the module
 // is then loaded afresh in the background, and calls made before that is
-// done give the same message.
+// done give the same message: ready() resolves once it is there again, so
+// that a caller that waits for it never sees a failure that is over.
 export default async function load() {
   // expat seeds its hash salt from Web Crypto, which node 18 keeps in a
   // module of its own rather than as a global.
@@ -58,11 +77,12 @@ export default async function load() {
     const { webcrypto } = await import('node:crypto');
     globalThis.crypto = webcrypto;
   }
-  let core = await createCore();
+  let core = await startCore();
+  let coming = null;  // the fresh module after a failure, until it is there
   const failed = () => ({
     output: null,
     findings: [{ line: 0, column: 0, severity: 'error', message: kOutOfMemory, rule: 'fatal' }],
-    numbers: [0, 0, 0, 0, 0],
+    numbers: [0, 0, 0, 0, 0, 0],
   });
 
   // Runs one exported function over `inputs` copied into the module's
@@ -84,14 +104,17 @@ export default async function load() {
       const outAt = core._vpw_output(result);
       const output = ok ? heap.slice(outAt, outAt + core._vpw_output_size(result)) : null;
       const findings = unpackFindings(heap, core._vpw_findings(result), core._vpw_findings_size(result));
-      const numbers = Array.from(new Float64Array(heap.buffer, core._vpw_numbers(result), 5));
+      const numbers = Array.from(new Float64Array(heap.buffer, core._vpw_numbers(result), 6));
       core._vpw_free(result);
       for (const p of pointers) core._vpw_release(p);
       return { output, findings, numbers };
     } catch (e) {
       // The module aborted (it has no exceptions to recover with).
       core = null;
-      createCore().then((fresh) => { core = fresh; });
+      coming = startCore().then((fresh) => {
+        core = fresh;
+        coming = null;
+      });
       return failed();
     }
   }
@@ -105,6 +128,19 @@ export default async function load() {
       const [width, height, shapes, polygons, curves] = r.numbers;
       return { svg: r.output, diagnostics: r.findings, width, height, shapes, polygons, curves };
     },
+    // { scene, diagnostics, width, height, shapes, polygons, curves }: what
+    // render's SVG would show, as drawing operations for a canvas (see
+    // scene.js), from the same one reading, with no SVG text made.
+    draw(drawing, { findings = true } = {}) {
+      const r = call('vpw_draw', [toBytes(drawing, 'drawing')], findings ? 1 : 0);
+      const [width, height, shapes, polygons, curves, opsSize] = r.numbers;
+      let scene = null;
+      if (r.output) {
+        const ops = new Float64Array(r.output.buffer, r.output.byteOffset, opsSize / 8);
+        scene = { ops, texts: r.output.subarray(opsSize) };
+      }
+      return { scene, diagnostics: r.findings, width, height, shapes, polygons, curves };
+    },
     // { drawing, diagnostics }
     importSvg(svg) {
       const r = call('vpw_import', [toBytes(svg, 'svg')]);
@@ -114,6 +150,11 @@ export default async function load() {
     check(bytes, name) {
       const r = call('vpw_check', [toBytes(bytes, 'bytes'), toBytes(String(name ?? ''), 'name')]);
       return { diagnostics: r.findings };
+    },
+    // Resolves once the module can be called: at once, unless a failure's
+    // fresh module is still loading.
+    ready() {
+      return coming ?? Promise.resolve();
     },
   };
 }

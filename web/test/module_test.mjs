@@ -121,6 +121,119 @@ describe('render is vorplex --nojpg', () => {
   });
 });
 
+// The scene's operations as the document's lines they stand for, with
+// the numbers as doubles (the scene's own precision), from the document's
+// forms: each kind of element and the order of its attributes.
+function sceneLines(scene) {
+  const { ops, texts } = scene;
+  const colour = (r, g, b) => `rgb(${r},${g},${b})`;
+  const lines = [];
+  const size = { 1: 2, 2: 5, 3: 7, 4: 7, 5: 11, 6: 9 };
+  for (let i = 0; i < ops.length; i += 1 + size[ops[i]]) {
+    const n = Array.from(ops.subarray(i + 1, i + 1 + size[ops[i]]));
+    switch (ops[i]) {
+      case 1: lines.push(`line 0 ${n[0]} ${n[1]} ${n[0]}`); break;
+      case 2: lines.push(`text ${n[0]} ${n[1]} ${n[2]} ${JSON.stringify(text.decode(texts.subarray(n[3], n[3] + n[4])))}`); break;
+      case 3: lines.push(`circle ${n[0]} ${n[1]} ${n[2]} ${n[6] ? colour(n[3], n[4], n[5]) : 'none'} ${colour(n[3], n[4], n[5])}`); break;
+      case 4: lines.push(`rect ${n[0]} ${n[1]} ${n[2]} ${n[2]} ${n[6] ? colour(n[3], n[4], n[5]) : 'none'} ${colour(n[3], n[4], n[5])}`); break;
+      case 5: lines.push(`polygon ${n.slice(0, 8).join(' ')} ${colour(n[8], n[9], n[10])}`); break;
+      case 6: lines.push(`path ${n.slice(0, 6).join(' ')} ${colour(n[6], n[7], n[8])}`); break;
+      default: throw new Error(`no such operation ${ops[i]} at ${i}`);
+    }
+  }
+  return lines;
+}
+
+// The same from the document's text: its lines after the background, the
+// numbers read as doubles.
+function documentLines(svg) {
+  const num = (t) => String(Number(t));
+  const rgbOf = (t) => (t === 'none' ? 'none' : t.replace(/-?\d+/g, num));
+  const unescape = (t) => t.replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+  return text.decode(svg).split('\n').slice(2, -2).map((line) => {
+    let m;
+    if ((m = /^<line x1="0" y1="(-?\d+)" x2="(-?\d+)" y2="(-?\d+)" stroke="black" stroke-width="1"\/>$/.exec(line)))
+      return `line 0 ${num(m[1])} ${num(m[2])} ${num(m[3])}`;
+    if ((m = /^<text x="(\d+)" y="(-?\d+)" font-size="(-?\d+)" fill="black">(.*)<\/text>$/s.exec(line)))
+      return `text ${m[1]} ${num(m[2])} ${num(m[3])} ${JSON.stringify(unescape(m[4]))}`;
+    if ((m = /^<circle cx="(-?\d+)" cy="(-?\d+)" r="(-?\d+)" fill="([^"]+)" stroke="([^"]+)" stroke-width="2"\/>$/.exec(line)))
+      return `circle ${num(m[1])} ${num(m[2])} ${num(m[3])} ${rgbOf(m[4])} ${rgbOf(m[5])}`;
+    if ((m = /^<rect x="(-?\d+)" y="(-?\d+)" width="(-?\d+)" height="(-?\d+)" fill="([^"]+)" stroke="([^"]+)" stroke-width="2"\/>$/.exec(line)))
+      return `rect ${num(m[1])} ${num(m[2])} ${num(m[3])} ${num(m[4])} ${rgbOf(m[5])} ${rgbOf(m[6])}`;
+    if ((m = /^<polygon points="([^"]+)" fill="([^"]+)" stroke="black" stroke-width="1"\/>$/.exec(line)))
+      return `polygon ${m[1].split(/[ ,]/).map(num).join(' ')} ${rgbOf(m[2])}`;
+    if ((m = /^<path d="M (-?\d+) (-?\d+) Q (-?\d+) (-?\d+) (-?\d+) (-?\d+)" stroke="([^"]+)" fill="none" stroke-width="2"\/>$/.exec(line)))
+      return `path ${m.slice(1, 7).map(num).join(' ')} ${rgbOf(m[7])}`;
+    return `unknown: ${line}`;
+  });
+}
+
+describe('draw is what render writes, as a scene', () => {
+  test(`${kCount} generated drawings: the same elements, numbers and order, findings and counts`, () => {
+    let drawn = 0;
+    for (let i = 0; i < kCount; i++) {
+      const bytes = drawing(kSeed, i);
+      const what = `drawing ${i} (seed ${kSeed})`;
+      const rendered = vorplex.render(bytes);
+      const scene = vorplex.draw(bytes);
+      assert.deepEqual(scene.diagnostics, rendered.diagnostics, what);
+      assert.deepEqual([scene.width, scene.height, scene.shapes, scene.polygons, scene.curves],
+        [rendered.width, rendered.height, rendered.shapes, rendered.polygons, rendered.curves], what);
+      if (!rendered.svg) {
+        assert.equal(scene.scene, null, what);
+        continue;
+      }
+      // Captions are compared where they hold only what XML keeps as it is.
+      const keep = (lines) => lines.map((l) => (l.startsWith('text ') && /\\u|\uFFFD/.test(l) ? 'text (repaired)' : l));
+      assert.deepEqual(keep(sceneLines(scene.scene)), keep(documentLines(rendered.svg)), what);
+      drawn++;
+    }
+    assert.ok(drawn > kCount / 2, `only ${drawn} drawings drew`);
+  });
+
+  test('the wide colours\' hash is seeded from the browser\'s random source', () => {
+    const own = globalThis.crypto.getRandomValues;
+    let asked = 0;
+    globalThis.crypto.getRandomValues = function counted(array) {
+      asked++;
+      return own.call(globalThis.crypto, array);
+    };
+    try {
+      for (const call of [(d) => vorplex.render(d), (d) => vorplex.draw(d)]) {
+        const before = asked;
+        call('VPFILE VERSION 2\n1,1,50,50..1000,2,3\n50,50,1,1..-4,0,300\n');
+        assert.ok(asked > before, 'no random values were drawn for the seed');
+      }
+    } finally {
+      globalThis.crypto.getRandomValues = own;
+    }
+  });
+});
+
+describe('after a call that runs the module out of memory', () => {
+  test('that call and those before the fresh module says so; ready() waits for it, then all is well', async () => {
+    // 12 million segments: their scene outgrows the module's 2 GB.
+    const segment = Buffer.from('1,1,2,2\n');
+    const big = Buffer.alloc(17 + 12e6 * segment.length);
+    big.write('VPFILE VERSION 2\n');
+    for (let at = 17; at < big.length; at += segment.length) segment.copy(big, at);
+    const outOfMemory = [{ line: 0, column: 0, severity: 'error', rule: 'fatal',
+      message: 'Out of memory: the system refused to give the run more memory' }];
+    const failed = vorplex.draw(big);
+    assert.equal(failed.scene, null);
+    assert.deepEqual(failed.diagnostics, outOfMemory);
+    // The fresh module is still loading: a call now would only fail again.
+    const waited = vorplex.ready();
+    assert.deepEqual(vorplex.render('VPFILE VERSION 2\n').diagnostics, outOfMemory);
+    await waited;
+    const small = 'VPFILE VERSION 2\nVPCIRCLE 10,10,5\n';
+    const cli = run(programs.vorplex, ['--nojpg', '--file', 'm.vorplex'], 'm.vorplex', Buffer.from(small), 'm.svg');
+    const after = vorplex.render(small);
+    sameBytes(after.svg, cli.output, 'after the fresh module');
+    assert.deepEqual(after.diagnostics, []);
+  });
+});
+
 describe('importSvg is svg2vorplex', () => {
   test(`${kCount} generated documents, and the renderer's SVG of each drawing`, () => {
     for (let i = 0; i < kCount; i++) {
