@@ -322,7 +322,8 @@ TEST(ClosedStandardOutput, TheRunFinishesItsFilesAndItsStatus) {
 }
 
 // A converter that leaves a helper running, which keeps its standard error
-// open: the verbose run ends when the converter does, the helper lives on.
+// open: the verbose run ends when the converter does, and the helper ends
+// with it.
 TEST(RasterRun, VerboseRunDoesNotWaitForAConvertersHelper) {
   Sandbox box;
   box.installProgram(kFake, "fake-convert");
@@ -334,11 +335,65 @@ TEST(RasterRun, VerboseRunDoesNotWaitForAConvertersHelper) {
   box.write("plan.vorplex", kDrawing);
   const RunResult run = box.run(kExe, {"--file", "plan.vorplex", "--verbose"});
   EXPECT_EQ(0, run.status) << run.err;
-  EXPECT_FALSE(box.exists("ended")) << "the run waited for the helper's end";
-  ASSERT_TRUE(eventually([&] { return box.read("helper") != ""; }));
-  ::kill(std::stoi(box.read("helper")), SIGKILL);
-  EXPECT_TRUE(eventually([&] { return box.exists("ended"); }));
+  EXPECT_TRUE(box.processesInside().empty())
+      << "still running:" << describe(box.processesInside());
+  EXPECT_FALSE(box.exists("ended"));
   EXPECT_TRUE(isJpeg(box.read("plan.jpg")));
+}
+
+// Whatever a converter starts ends with the run, however it got away: a
+// background child in its group, one in a session of its own, an orphaned
+// grandchild; whether the converter ends well or the renderer is killed
+// (SIGKILL: nothing of the renderer's runs after it) while it works. None
+// of them writes afterwards, and a killed run's JPG is the one from before.
+TEST(RasterRun, NothingTheConverterStartedOutlivesTheRun) {
+  const struct {
+    const char* how;
+    const char* helper;  // starts a helper that writes "late" a second on
+  } helpers[] = {
+      {"child in its group", "(/bin/sleep 1; echo >late) &"},
+      {"child in a session of its own",
+       "/usr/bin/setsid /bin/sh -c '/bin/sleep 1; echo >late' &"},
+      {"orphaned grandchild", "/bin/sh -c '(/bin/sleep 1; echo >late) &'"},
+  };
+  const std::string oldJpg = vptest::encodeJpeg(1, 1, {9, 9, 9});
+  for (const auto& h : helpers) {
+    for (const bool killed : {false, true}) {
+      const std::string shown =
+          std::string(h.how) + (killed ? ", renderer killed" : ", converted");
+      Sandbox box;
+      box.installProgram(kFake, "fake-convert");
+      box.installScript("convert", std::string("#!/bin/sh\n") + h.helper +
+                                       "\necho >started\n" +
+                                       (killed ? "/bin/sleep 20\n" : "") +
+                                       "exec \"" + box.bin() +
+                                       "/fake-convert\" \"$@\"\n");
+      box.write("plan.vorplex", kDrawing);
+      box.write("plan.jpg", oldJpg);
+      const int pid = box.start(kExe, {"--file", "plan.vorplex"}, {});
+      if (killed) {
+        ASSERT_TRUE(eventually([&] { return box.exists("started"); })) << shown;
+        ::kill(pid, SIGKILL);
+      }
+      const RunResult run = box.finish(pid);
+      EXPECT_EQ(killed ? diedOf(SIGKILL) : 0, run.status)
+          << shown << ": " << run.err;
+      EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
+          << shown << ": still running:" << describe(box.processesInside());
+      EXPECT_FALSE(box.exists("late")) << shown;
+      if (killed) {
+        EXPECT_TRUE(eventually([&] { return box.exists("plan.jpg"); }))
+            << shown;
+        EXPECT_TRUE(box.read("plan.jpg") == oldJpg) << shown;
+        EXPECT_EQ(Names({"plan.jpg", "plan.svg", "plan.vorplex", "started"}),
+                  box.listing())
+            << shown;
+      } else {
+        EXPECT_FALSE(box.read("plan.jpg") == oldJpg) << shown;
+        EXPECT_TRUE(isJpeg(box.read("plan.jpg"))) << shown;
+      }
+    }
+  }
 }
 
 // A JPG with a second name: both names see the new JPEG, whichever way the
