@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
     // With --verbose the converter's own complaint follows the message.
     std::string converterErrors;
     vorplex::ConverterFiles files;
+    // The end removes what the converter made and puts an earlier JPG back.
     const auto conversionFailed = [&](const std::string& why) {
-      files.keepImage();  // the JPG stays as the converter left it
       vp::fatal("JPG conversion failed with error: " + why + "\n" +
                 vorplex::converterReport(name, converterErrors));
     };
@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
     // conversion that may take long.
     vp::flushOut();
     if (!vorplex::runProgram(name, files.arguments(),
-                             verbose ? &converterErrors : nullptr, &err) ||
-        !files.checkWritten(&err) ||
+                             verbose ? &converterErrors : nullptr, &err,
+                             files.environment()) ||
+        !files.checkWritten(&err) || !files.takeImage(&err) ||
         !vorplex::checkRasterOutput(files.imageName(), names.jpgName, &err))
       conversionFailed(err);
     files.keepImage();
