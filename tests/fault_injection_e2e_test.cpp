@@ -100,8 +100,8 @@ TEST(RendererJpgFault, FailedReencodingLeavesTheEarlierJpgOrNone) {
        R"(write plan\.jpg: File too large)"},
       {"a write cut off part way", false, "", true, true, "earlier",
        R"(write plan\.jpg: File too large)"},
-      {"a read-only directory", true, "/bin/chmod 555 .\n", false, false,
-       "png", R"(open plan\.jpg: Permission denied)"},
+      {"a read-only directory", true, "/bin/chmod 555 .\n", false, false, "png",
+       R"(open plan\.jpg: Permission denied)"},
   };
   const std::string earlier = "\xFF\xD8\xFF an earlier JPG";
   for (const auto& c : cases) {

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   if (!lines.open(filepathFlag, &err)) vp::fatal("Failed to open file: " + err);
   vorplex::Drawing drawing;
   vorplex::VerboseLog log;
-  switch (vorplex::readDrawing(lines, verbose ? &log : nullptr, &drawing,
-                               &err)) {
+  switch (
+      vorplex::readDrawing(lines, verbose ? &log : nullptr, &drawing, &err)) {
     case vorplex::ReadResult::kEmpty:
       vp::fatal("File is empty!");
     case vorplex::ReadResult::kBadHeader:

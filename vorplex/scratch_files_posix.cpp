@@ -80,7 +80,8 @@ bool moveToScratchName(const std::string& name, std::string_view extension,
 }
 
 bool isReplaceableFile(const std::string& name) {
-  struct stat entry {}, target {};
+  struct stat entry {
+  }, target{};
   return ::lstat(name.c_str(), &entry) == 0 &&
          (S_ISREG(entry.st_mode) || S_ISLNK(entry.st_mode)) &&
          ::stat(name.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
