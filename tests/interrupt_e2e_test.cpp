@@ -518,6 +518,49 @@ TEST(RasterRun, NothingTheConverterStartedOutlivesTheRun) {
   }
 }
 
+// ImageMagick hands SVG to a delegate first, through sh -c (inkscape, here
+// a script of the test's that leaves a child of its own behind): the
+// delegate, its shell and its child end with the run, whether convert
+// finishes (the delegate fails, and ImageMagick draws the SVG itself), the
+// renderer is interrupted, or the renderer is killed; ImageMagick's
+// temporary files go with them.
+TEST(RasterRun, ImageMagicksDelegatesEndWithTheRun) {
+  ASSERT_EQ(0, ::access("/usr/bin/convert", X_OK)) << "convert not installed";
+  const struct {
+    const char* how;
+    int signalNumber;  // 0: none
+  } cases[] = {
+      {"converted", 0}, {"interrupted", SIGTERM}, {"renderer killed", SIGKILL}};
+  for (const auto& c : cases) {
+    Sandbox box;
+    fs::create_symlink("/usr/bin/convert", box.bin() + "/convert");
+    box.installScript(
+        "inkscape", std::string("#!/bin/sh\n") +
+                        "(/bin/sleep 1; echo >late) &\n"
+                        "echo >started\n" +
+                        (c.signalNumber ? "/bin/sleep 20\n" : "") + "exit 1\n");
+    box.setEnv("TMPDIR", box.tmp());
+    box.write("plan.vorplex", kDrawing);
+    const int pid = box.start(kExe, {"--file", "plan.vorplex"}, {});
+    if (c.signalNumber != 0) {
+      ASSERT_TRUE(eventually([&] { return box.exists("started"); })) << c.how;
+      ::kill(pid, c.signalNumber);
+    }
+    const RunResult run = box.finish(pid);
+    EXPECT_EQ(c.signalNumber ? diedOf(c.signalNumber) : 0, run.status)
+        << c.how << ": " << run.err;
+    EXPECT_TRUE(box.exists("started")) << c.how << ": no delegate ran";
+    EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
+        << c.how << ": still running:" << describe(box.processesInside());
+    EXPECT_TRUE(eventually([&] { return tmpListing(box).empty(); }))
+        << c.how << ": left in $TMPDIR:" << describe(tmpListing(box));
+    EXPECT_FALSE(box.exists("late")) << c.how;
+    Names left = {"plan.svg", "plan.vorplex", "started"};
+    if (c.signalNumber == 0) left.push_back("plan.jpg");
+    EXPECT_EQ(sorted(left), box.listing()) << c.how;
+  }
+}
+
 // A JPG with a second name: both names see the new JPEG, whichever way the
 // converter writes it (PNG re-encoded, JPEG in place, a scratch image).
 TEST(ReplacedJpg, AHardLinkedJpgGetsTheJpegUnderEveryName) {
