@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -93,29 +94,50 @@ struct GuardReport {
   ::_exit(127);
 }
 
-// The children of this process now, from /proc; empty where it cannot
-// tell.
+// The children of this process now, from /proc: the kernel's list of
+// them, or where it keeps none, every process whose parent this one is.
+// Empty where it cannot tell.
 std::vector<pid_t> ownChildren() {
   std::vector<pid_t> children;
-  const std::string list =
-      "/proc/self/task/" + std::to_string(::getpid()) + "/children";
-  const int fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return children;
+  const pid_t self = ::getpid();
+  const auto readText = [](const std::string& path, std::string* text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char piece[512];
+    ssize_t n;
+    while ((n = ::read(fd, piece, sizeof piece)) > 0) text->append(piece, n);
+    ::close(fd);
+    return true;
+  };
   std::string text;
-  char piece[512];
-  ssize_t n;
-  while ((n = ::read(fd, piece, sizeof piece)) > 0) text.append(piece, n);
-  ::close(fd);
-  pid_t pid = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      pid = pid * 10 + (c - '0');
-    } else if (pid > 0) {
-      children.push_back(pid);
-      pid = 0;
+  if (readText("/proc/self/task/" + std::to_string(self) + "/children",
+               &text)) {
+    pid_t pid = 0;
+    for (const char c : text + " ") {
+      if (c >= '0' && c <= '9') {
+        pid = pid * 10 + (c - '0');
+      } else if (pid > 0) {
+        children.push_back(pid);
+        pid = 0;
+      }
     }
+    return children;
   }
-  if (pid > 0) children.push_back(pid);
+  DIR* proc = ::opendir("/proc");
+  if (proc == nullptr) return children;
+  while (const dirent* entry = ::readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    std::string stat;
+    if (pid <= 0 || !readText("/proc/" + std::to_string(pid) + "/stat", &stat))
+      continue;
+    // "pid (name) state ppid ...": the name may hold anything but ends at
+    // the last parenthesis.
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 4 < stat.size() &&
+        std::atoi(stat.c_str() + close + 4) == self)
+      children.push_back(pid);
+  }
+  ::closedir(proc);
   return children;
 }
 
