@@ -16,12 +16,23 @@ namespace vp {
 // was started with ignored (nohup, a background job) stays ignored.
 void handleInterrupts();
 
-// The child the handler ends first, asked to stop and given two seconds
-// before it is killed: a process id on POSIX, a job object's handle on
-// Windows. Note it before the child can run, and forget it once the child
-// has been waited for.
+// The child the handler ends first: a process id on POSIX, asked to stop
+// (SIGTERM) and killed when it has not ended within four seconds; a job
+// object's handle on Windows, ended at once. Note it before the child can
+// run, and forget it once the child has been waited for.
 void noteRunningChild(intptr_t child);
 void forgetRunningChild();
+
+// While one of these exists an interrupt waits, and its handler runs once
+// the last one is gone: for the few steps that must not be cut in two
+// (a file written in place, a rename and its note). Hold one only briefly.
+class HeldInterrupts {
+ public:
+  HeldInterrupts();
+  ~HeldInterrupts();
+  HeldInterrupts(const HeldInterrupts&) = delete;
+  HeldInterrupts& operator=(const HeldInterrupts&) = delete;
+};
 
 }  // namespace vp
 

@@ -20,14 +20,20 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 std::atomic<pid_t> runningChild{0};
 
-// Asks the child to stop, waits for it up to two seconds, then kills it,
-// so that it writes nothing after the partial files are gone.
+// HeldInterrupts: how many are alive, and the mask from before the first.
+int holds = 0;
+sigset_t maskBeforeHold;
+
+// Asks the child to stop, waits for it up to four seconds, then kills it,
+// so that it writes nothing after the partial files are gone. The child
+// is the converter's guard (process_posix.cpp), which gives the converter
+// two of those seconds and then ends everything it started.
 void endChild() {
   const pid_t child = runningChild.exchange(0);
   if (child <= 0) return;
   ::kill(child, SIGTERM);
   int status = 0;
-  for (int tick = 0; tick < 200; ++tick) {
+  for (int tick = 0; tick < 400; ++tick) {
     const pid_t done = ::waitpid(child, &status, WNOHANG);
     if (done == child || (done < 0 && errno != EINTR)) return;
     const timespec pause{0, 10 * 1000 * 1000};
@@ -74,5 +80,18 @@ void noteRunningChild(intptr_t child) {
 }
 
 void forgetRunningChild() { runningChild.store(0); }
+
+HeldInterrupts::HeldInterrupts() {
+  sigset_t interrupts, before;
+  sigemptyset(&interrupts);
+  for (const int s : kSignals) sigaddset(&interrupts, s);
+  ::sigprocmask(SIG_BLOCK, &interrupts, &before);
+  if (holds++ == 0) maskBeforeHold = before;
+}
+
+HeldInterrupts::~HeldInterrupts() {
+  // A signal that came meanwhile is handled here.
+  if (--holds == 0) ::sigprocmask(SIG_SETMASK, &maskBeforeHold, nullptr);
+}
 
 }  // namespace vp

@@ -34,5 +34,43 @@ TEST(PartialFiles, RemovesWhatIsNotedAndNotForgotten) {
   fs::remove_all(dir);
 }
 
+// A file set aside comes back under its name, over a partial file there or
+// where none is; a noted folder goes with all it holds; the symbolic link
+// inside is removed, not what it points to.
+TEST(PartialFiles, PutsFilesSetAsideBackAndRemovesFolders) {
+  const fs::path dir = vptest::makeTempDir("vpsetaside");
+  const auto path = [&](const std::string& name) {
+    return (dir / name).string();
+  };
+  const auto read = [](const std::string& name) {
+    std::ifstream in(name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const bool partialThere : {true, false}) {
+    const std::string shown = partialThere ? "over a partial file" : "alone";
+    std::ofstream(path("old.jpg")) << "old";
+    fs::rename(path("old.jpg"), path("aside.jpg"));
+    noteSetAsideFile(path("aside.jpg"), path("old.jpg"));
+    if (partialThere) {
+      std::ofstream(path("old.jpg")) << "partial";
+      notePartialFile(path("old.jpg"));
+    }
+    fs::create_directories(path("run/empty"));
+    std::ofstream(path("run/magick-1")) << "scratch";
+    fs::create_symlink(path("kept.svg"), path("run/magick-2"));
+    std::ofstream(path("kept.svg")) << "kept";
+    notePartialFolder(path("run"));
+    removePartialFiles();
+    EXPECT_EQ("old", read(path("old.jpg"))) << shown;
+    EXPECT_FALSE(fs::exists(path("aside.jpg"))) << shown;
+    EXPECT_FALSE(fs::exists(path("run"))) << shown;
+    EXPECT_EQ("kept", read(path("kept.svg"))) << shown;
+    forgetSetAsideFile(path("aside.jpg"));
+    forgetPartialFolder(path("run"));
+    if (partialThere) forgetPartialFile(path("old.jpg"));
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vp

@@ -45,6 +45,12 @@ bool moveFileOver(const std::string& from, const std::string& path, int mode,
 std::string temporaryName(const std::string& path, unsigned long processId,
                           int attempt);
 
+// Gives the directory entry `from` (a file, or a symbolic link itself) the
+// name `to` in the same directory, in one step, replacing what `to` named;
+// the error reads "rename <to>: <reason>".
+bool renameFile(const std::string& from, const std::string& to,
+                std::string* err);
+
 // Deletes the file at `path`; the error reads "remove <path>: <reason>".
 bool removeFile(const std::string& path, std::string* err);
 

@@ -124,6 +124,13 @@ bool moveFileOver(const std::string& from, const std::string& path, int mode,
          writeFileAtomically(path, bytes.view(), mode, err);
 }
 
+bool renameFile(const std::string& from, const std::string& to,
+                std::string* err) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  *err = systemError("rename", to);
+  return false;
+}
+
 bool removeFile(const std::string& path, std::string* err) {
   if (::unlink(path.c_str()) == 0) return true;
   *err = systemError("remove", path);

@@ -123,6 +123,15 @@ bool moveFileOver(const std::string& from, const std::string& path, int mode,
          writeFileAtomically(path, bytes.view(), mode, err);
 }
 
+bool renameFile(const std::string& from, const std::string& to,
+                std::string* err) {
+  if (MoveFileExW(widen(from).c_str(), widen(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING))
+    return true;
+  *err = windowsError("rename", to, GetLastError());
+  return false;
+}
+
 bool removeFile(const std::string& path, std::string* err) {
   if (DeleteFileW(widen(path).c_str())) return true;
   *err = windowsError("remove", path, GetLastError());

@@ -82,25 +82,35 @@ bool isLogLineLike(const std::string& err, const std::string& pattern) {
 }
 
 // The converter wrote a PNG under the JPG's name; re-encoding it as a JPEG
-// must replace it whole or not at all: a failed write leaves the PNG as it
-// was, no temporary file, and the SVG, even with --nosvg.
-TEST(RendererJpgFault, FailedReencodingKeepsTheConvertersImage) {
+// must replace the JPG whole or not at all: a failed write leaves the JPG
+// from before, or none, no temporary file, and the SVG, even with --nosvg.
+// Where the converter made the directory read-only nothing can be moved or
+// removed, and its PNG stays.
+TEST(RendererJpgFault, FailedReencodingLeavesTheEarlierJpgOrNone) {
   const struct {
     const char* what;
     bool asUserOnly;    // root writes into a read-only directory anyway
     const char* after;  // run by the converter after it wrote its image
     bool limited;       // the renderer runs under the file size limit
+    bool earlier;       // a JPG was there before the run
+    const char* left;   // what is under plan.jpg afterwards
     const char* reason;
   } cases[] = {
-      {"a write cut off part way", false, "", true,
+      {"a write cut off part way", false, "", true, false, "none",
        R"(write plan\.jpg: File too large)"},
-      {"a read-only directory", true, "/bin/chmod 555 .\n", false,
+      {"a write cut off part way", false, "", true, true, "earlier",
+       R"(write plan\.jpg: File too large)"},
+      {"a read-only directory", true, "/bin/chmod 555 .\n", false, false, "png",
        R"(open plan\.jpg: Permission denied)"},
   };
+  const std::string earlier = "\xFF\xD8\xFF an earlier JPG";
   for (const auto& c : cases) {
     if (c.asUserOnly && ::geteuid() == 0) continue;
+    const std::string shown =
+        std::string(c.what) + (c.earlier ? ", a JPG before" : "");
     Sandbox box;
     box.write("plan.vorplex", kSmallDrawing);
+    if (c.earlier) box.write("plan.jpg", earlier);
     box.installProgram(kFake, "fake");
     box.installScript("rsvg-convert", std::string("#!/bin/sh\n") +
                                           "\"${0%/*}/fake\" \"$@\" || "
@@ -114,15 +124,22 @@ TEST(RendererJpgFault, FailedReencodingKeepsTheConvertersImage) {
     const RunResult run = c.limited
                               ? box.run(box.bin() + "/limited", limitedArgs)
                               : box.run(kVorplex, args);
-    EXPECT_EQ(1, run.status) << c.what;
-    EXPECT_EQ("Generated plan.svg successfully\n", run.out) << c.what;
+    EXPECT_EQ(1, run.status) << shown;
+    EXPECT_EQ("Generated plan.svg successfully\n", run.out) << shown;
     EXPECT_TRUE(isLogLineLike(
         run.err, std::string("JPG conversion failed with error: ") + c.reason))
-        << c.what << ": " << run.err;
-    EXPECT_EQ((Names{"fake.args", "plan.jpg", "plan.svg", "plan.vorplex"}),
-              box.listing())
-        << c.what;
-    EXPECT_EQ(0, box.read("plan.jpg").rfind("\x89PNG\r\n", 0)) << c.what;
+        << shown << ": " << run.err;
+    const std::string left = c.left;
+    Names names = {"fake.args", "plan.svg", "plan.vorplex"};
+    if (left != "none") names.push_back("plan.jpg");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, box.listing()) << shown;
+    if (left == "png") {
+      EXPECT_EQ(0, box.read("plan.jpg").rfind("\x89PNG\r\n", 0)) << shown;
+    }
+    if (left == "earlier") {
+      EXPECT_TRUE(box.read("plan.jpg") == earlier) << shown;
+    }
   }
 }
 

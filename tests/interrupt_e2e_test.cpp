@@ -122,6 +122,31 @@ std::chrono::microseconds somewhereIn(double seconds) {
       static_cast<long long>(point(randomTimes()) * 1e6));
 }
 
+// The names in the sandbox's folder for temporary files.
+Names tmpListing(const Sandbox& box) {
+  Names names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(box.tmp(), ec))
+    names.push_back(entry.path().filename().string());
+  return sorted(names);
+}
+
+std::string describe(const Names& names) {
+  std::string text;
+  for (const auto& name : names) text += " " + name;
+  return text;
+}
+
+// A complete JPEG of `size` x `size` pixels: it decodes, and it ends with
+// its end marker, which a file cut short lacks.
+bool isCompleteJpeg(const std::string& data, int size) {
+  vptest::JpegImage image;
+  std::string err;
+  return data.size() > 2 && data.compare(data.size() - 2, 2, "\xFF\xD9") == 0 &&
+         vptest::decodeJpeg(data, &image, &err) && image.width == size &&
+         image.height == size;
+}
+
 // The status a run ended by `signalNumber` has.
 int diedOf(int signalNumber) { return 128 + signalNumber; }
 
@@ -186,6 +211,8 @@ TEST(InterruptedRun, ConversionEndsTheConverterAndLeavesNoPartialImage) {
     const std::string base = c.base;
     Sandbox box;
     fs::create_symlink(real, box.bin() + "/" + c.converter);
+    // ImageMagick's own temporary files would go here.
+    box.setEnv("TMPDIR", box.tmp());
     box.write(base + ".vorplex", largeDrawing(c.segments, c.size, c.size));
     const Names args = {"--file", base + ".vorplex"};
     RunResult full;
@@ -212,6 +239,8 @@ TEST(InterruptedRun, ConversionEndsTheConverterAndLeavesNoPartialImage) {
         const RunResult run = box.finish(pid);
         EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
             << shown << ": still running:" << describe(box.processesInside());
+        EXPECT_TRUE(eventually([&] { return tmpListing(box).empty(); }))
+            << shown << ": left in $TMPDIR: " << describe(tmpListing(box));
         if (signalNumber == SIGKILL) continue;
         EXPECT_TRUE(box.read(base + ".svg") == svg) << shown;
         // A signal in the last moments, once the JPG is in place, finds it
@@ -236,6 +265,99 @@ TEST(InterruptedRun, ConversionEndsTheConverterAndLeavesNoPartialImage) {
       }
     }
   }
+}
+
+// What a run finds under the JPG's name before it starts.
+enum class Earlier { kNone, kFile, kLinkedFile };
+
+// Runs the real `converter` `rounds` times on a drawing of `segments`
+// curves on a `size` square, each time sending one of the four signals at
+// a random point from the start to a little past the end of a full run:
+// before the converter starts, while it writes, while its PNG is re-encoded,
+// as the JPG is put in place. Whatever the point, the JPG is the earlier
+// one or the complete new one (or none when there was none), under both of
+// its names when it has two; the SVG is complete or gone; nothing else is
+// left in the folder or in $TMPDIR, and nothing is running.
+void interruptConversions(const char* converter, const std::string& base,
+                          int segments, int size, int rounds) {
+  const std::string real = std::string("/usr/bin/") + converter;
+  ASSERT_EQ(0, ::access(real.c_str(), X_OK)) << real << " is not installed";
+  Sandbox box;
+  fs::create_symlink(real, box.bin() + "/" + converter);
+  box.setEnv("TMPDIR", box.tmp());
+  box.mkdir("backup");
+  box.write(base + ".vorplex", largeDrawing(segments, size, size));
+  const Names args = {"--file", base + ".vorplex"};
+  RunResult full;
+  const double seconds = timedRun(box, kExe, args, &full);
+  ASSERT_EQ(0, full.status) << converter << ": " << full.err;
+  const std::string svg = box.read(base + ".svg");
+  ASSERT_TRUE(isCompleteJpeg(box.read(base + ".jpg"), size)) << converter;
+  const std::string earlierJpg = vptest::encodeJpeg(1, 1, {9, 9, 9});
+  const std::string jpg = box.dir() + "/" + base + ".jpg";
+  const std::string backup = box.dir() + "/backup/" + base + ".jpg";
+  for (int round = 0; round < rounds; ++round) {
+    const Earlier earlier = static_cast<Earlier>(round % 3);
+    for (const auto& name : box.listing())
+      if (name != base + ".vorplex" && name != "backup")
+        fs::remove(box.dir() + "/" + name);
+    fs::remove(backup);
+    if (earlier != Earlier::kNone) box.write(base + ".jpg", earlierJpg);
+    if (earlier == Earlier::kLinkedFile) fs::create_hard_link(jpg, backup);
+    const int signalNumber = kSignals[randomTimes()() % 4];
+    const auto delay = somewhereIn(seconds * 1.2);
+    const std::string shown =
+        std::string(converter) + " " + base + ", " +
+        (earlier == Earlier::kNone   ? "no JPG before"
+         : earlier == Earlier::kFile ? "a JPG before"
+                                     : "a JPG with a second name before") +
+        ", " + strsignal(signalNumber) + " after " +
+        std::to_string(delay.count()) + " us";
+    const int pid = box.start(kExe, args, {});
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, signalNumber);
+    const RunResult run = box.finish(pid);
+    if (run.status != 0) {
+      EXPECT_EQ(diedOf(signalNumber), run.status) << shown << ": " << run.err;
+    }
+    EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
+        << shown << ": still running:" << describe(box.processesInside());
+    EXPECT_EQ(Names{}, tmpListing(box)) << shown;
+    Names left = {"backup", base + ".vorplex"};
+    if (box.exists(base + ".svg")) {
+      left.push_back(base + ".svg");
+      EXPECT_TRUE(box.read(base + ".svg") == svg) << shown;
+    } else {
+      EXPECT_NE(0, run.status) << shown;
+    }
+    const bool jpgLeft = box.exists(base + ".jpg");
+    if (jpgLeft) left.push_back(base + ".jpg");
+    EXPECT_EQ(sorted(left), box.listing()) << shown;
+    const std::string now = jpgLeft ? box.read(base + ".jpg") : "";
+    const bool isNew = jpgLeft && isCompleteJpeg(now, size);
+    const bool isEarlier = jpgLeft && now == earlierJpg;
+    if (run.status == 0) {
+      EXPECT_TRUE(isNew) << shown;
+    } else if (earlier == Earlier::kNone) {
+      EXPECT_TRUE(!jpgLeft || isNew) << shown;
+    } else {
+      EXPECT_TRUE(isNew || isEarlier) << shown;
+    }
+    if (earlier == Earlier::kLinkedFile) {
+      EXPECT_TRUE(box.read("backup/" + base + ".jpg") == now) << shown;
+      EXPECT_EQ(2u, fs::hard_link_count(jpg)) << shown;
+    }
+  }
+}
+
+TEST(InterruptedConversion, RsvgConvertLeavesTheEarlierJpgOrTheNewOne) {
+  interruptConversions("rsvg-convert", "plan", 300, 800, 120);
+}
+
+TEST(InterruptedConversion, ConvertLeavesTheEarlierJpgOrTheNewOne) {
+  interruptConversions("convert", "plan", 30, 500, 60);
+  // Scratch names for ImageMagick, moved over the JPG at the end.
+  interruptConversions("convert", "my+plan", 30, 500, 30);
 }
 
 // A signal at any point of an import: the drawing there before is as it
@@ -322,7 +444,8 @@ TEST(ClosedStandardOutput, TheRunFinishesItsFilesAndItsStatus) {
 }
 
 // A converter that leaves a helper running, which keeps its standard error
-// open: the verbose run ends when the converter does, the helper lives on.
+// open: the verbose run ends when the converter does, and the helper ends
+// with it.
 TEST(RasterRun, VerboseRunDoesNotWaitForAConvertersHelper) {
   Sandbox box;
   box.installProgram(kFake, "fake-convert");
@@ -334,11 +457,108 @@ TEST(RasterRun, VerboseRunDoesNotWaitForAConvertersHelper) {
   box.write("plan.vorplex", kDrawing);
   const RunResult run = box.run(kExe, {"--file", "plan.vorplex", "--verbose"});
   EXPECT_EQ(0, run.status) << run.err;
-  EXPECT_FALSE(box.exists("ended")) << "the run waited for the helper's end";
-  ASSERT_TRUE(eventually([&] { return box.read("helper") != ""; }));
-  ::kill(std::stoi(box.read("helper")), SIGKILL);
-  EXPECT_TRUE(eventually([&] { return box.exists("ended"); }));
+  EXPECT_TRUE(box.processesInside().empty())
+      << "still running:" << describe(box.processesInside());
+  EXPECT_FALSE(box.exists("ended"));
   EXPECT_TRUE(isJpeg(box.read("plan.jpg")));
+}
+
+// Whatever a converter starts ends with the run, however it got away: a
+// background child in its group, one in a session of its own, an orphaned
+// grandchild; whether the converter ends well or the renderer is killed
+// (SIGKILL: nothing of the renderer's runs after it) while it works. None
+// of them writes afterwards, and a killed run's JPG is the one from before.
+TEST(RasterRun, NothingTheConverterStartedOutlivesTheRun) {
+  const struct {
+    const char* how;
+    const char* helper;  // starts a helper that writes "late" a second on
+  } helpers[] = {
+      {"child in its group", "(/bin/sleep 1; echo >late) &"},
+      {"child in a session of its own",
+       "/usr/bin/setsid /bin/sh -c '/bin/sleep 1; echo >late' &"},
+      {"orphaned grandchild", "/bin/sh -c '(/bin/sleep 1; echo >late) &'"},
+  };
+  const std::string oldJpg = vptest::encodeJpeg(1, 1, {9, 9, 9});
+  for (const auto& h : helpers) {
+    for (const bool killed : {false, true}) {
+      const std::string shown =
+          std::string(h.how) + (killed ? ", renderer killed" : ", converted");
+      Sandbox box;
+      box.installProgram(kFake, "fake-convert");
+      box.installScript("convert", std::string("#!/bin/sh\n") + h.helper +
+                                       "\necho >started\n" +
+                                       (killed ? "/bin/sleep 20\n" : "") +
+                                       "exec \"" + box.bin() +
+                                       "/fake-convert\" \"$@\"\n");
+      box.write("plan.vorplex", kDrawing);
+      box.write("plan.jpg", oldJpg);
+      const int pid = box.start(kExe, {"--file", "plan.vorplex"}, {});
+      if (killed) {
+        ASSERT_TRUE(eventually([&] { return box.exists("started"); })) << shown;
+        ::kill(pid, SIGKILL);
+      }
+      const RunResult run = box.finish(pid);
+      EXPECT_EQ(killed ? diedOf(SIGKILL) : 0, run.status)
+          << shown << ": " << run.err;
+      EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
+          << shown << ": still running:" << describe(box.processesInside());
+      EXPECT_FALSE(box.exists("late")) << shown;
+      if (killed) {
+        EXPECT_TRUE(eventually([&] { return box.exists("plan.jpg"); }))
+            << shown;
+        EXPECT_TRUE(box.read("plan.jpg") == oldJpg) << shown;
+        EXPECT_EQ(Names({"plan.jpg", "plan.svg", "plan.vorplex", "started"}),
+                  box.listing())
+            << shown;
+      } else {
+        EXPECT_FALSE(box.read("plan.jpg") == oldJpg) << shown;
+        EXPECT_TRUE(isJpeg(box.read("plan.jpg"))) << shown;
+      }
+    }
+  }
+}
+
+// ImageMagick hands SVG to a delegate first, through sh -c (inkscape, here
+// a script of the test's that leaves a child of its own behind): the
+// delegate, its shell and its child end with the run, whether convert
+// finishes (the delegate fails, and ImageMagick draws the SVG itself), the
+// renderer is interrupted, or the renderer is killed; ImageMagick's
+// temporary files go with them.
+TEST(RasterRun, ImageMagicksDelegatesEndWithTheRun) {
+  ASSERT_EQ(0, ::access("/usr/bin/convert", X_OK)) << "convert not installed";
+  const struct {
+    const char* how;
+    int signalNumber;  // 0: none
+  } cases[] = {
+      {"converted", 0}, {"interrupted", SIGTERM}, {"renderer killed", SIGKILL}};
+  for (const auto& c : cases) {
+    Sandbox box;
+    fs::create_symlink("/usr/bin/convert", box.bin() + "/convert");
+    box.installScript(
+        "inkscape", std::string("#!/bin/sh\n") +
+                        "(/bin/sleep 1; echo >late) &\n"
+                        "echo >started\n" +
+                        (c.signalNumber ? "/bin/sleep 20\n" : "") + "exit 1\n");
+    box.setEnv("TMPDIR", box.tmp());
+    box.write("plan.vorplex", kDrawing);
+    const int pid = box.start(kExe, {"--file", "plan.vorplex"}, {});
+    if (c.signalNumber != 0) {
+      ASSERT_TRUE(eventually([&] { return box.exists("started"); })) << c.how;
+      ::kill(pid, c.signalNumber);
+    }
+    const RunResult run = box.finish(pid);
+    EXPECT_EQ(c.signalNumber ? diedOf(c.signalNumber) : 0, run.status)
+        << c.how << ": " << run.err;
+    EXPECT_TRUE(box.exists("started")) << c.how << ": no delegate ran";
+    EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
+        << c.how << ": still running:" << describe(box.processesInside());
+    EXPECT_TRUE(eventually([&] { return tmpListing(box).empty(); }))
+        << c.how << ": left in $TMPDIR:" << describe(tmpListing(box));
+    EXPECT_FALSE(box.exists("late")) << c.how;
+    Names left = {"plan.svg", "plan.vorplex", "started"};
+    if (c.signalNumber == 0) left.push_back("plan.jpg");
+    EXPECT_EQ(sorted(left), box.listing()) << c.how;
+  }
 }
 
 // A JPG with a second name: both names see the new JPEG, whichever way the

@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   if (!lines.open(filepathFlag, &err)) vp::fatal("Failed to open file: " + err);
   vorplex::Drawing drawing;
   vorplex::VerboseLog log;
-  switch (vorplex::readDrawing(lines, verbose ? &log : nullptr, &drawing,
-                               &err)) {
+  switch (
+      vorplex::readDrawing(lines, verbose ? &log : nullptr, &drawing, &err)) {
     case vorplex::ReadResult::kEmpty:
       vp::fatal("File is empty!");
     case vorplex::ReadResult::kBadHeader:
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     // With --verbose the converter's own complaint follows the message.
     std::string converterErrors;
     vorplex::ConverterFiles files;
+    // The end removes what the converter made and puts an earlier JPG back.
     const auto conversionFailed = [&](const std::string& why) {
-      files.keepImage();  // the JPG stays as the converter left it
       vp::fatal("JPG conversion failed with error: " + why + "\n" +
                 vorplex::converterReport(name, converterErrors));
     };
@@ -86,8 +86,9 @@ int main(int argc, char** argv) {
     // conversion that may take long.
     vp::flushOut();
     if (!vorplex::runProgram(name, files.arguments(),
-                             verbose ? &converterErrors : nullptr, &err) ||
-        !files.checkWritten(&err) ||
+                             verbose ? &converterErrors : nullptr, &err,
+                             files.environment()) ||
+        !files.checkWritten(&err) || !files.takeImage(&err) ||
         !vorplex::checkRasterOutput(files.imageName(), names.jpgName, &err))
       conversionFailed(err);
     files.keepImage();

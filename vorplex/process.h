@@ -37,13 +37,22 @@ bool findProgram(const std::string& name, std::string* path, std::string* err);
 // standard error unless `errorOutput` is given: then the child writes it
 // into a pipe of its own, read into `*errorOutput` (its first
 // kMaxErrorOutput bytes) until the child has ended and the pipe holds
-// nothing more, so that a helper the child leaves running with the pipe
-// open does not hold the run up; the renderer's own streams are never the
-// child's. The child inherits the environment and the current directory,
-// and signals the renderer handles or ignores for its own sake are at their
-// defaults again. It is the running child of interrupt.h while it runs, and
-// it dies with the renderer, even a killed one (Linux: PR_SET_PDEATHSIG;
-// Windows: a job object). Waits for the child to end, without a time limit.
+// nothing more; the renderer's own streams are never the child's. The
+// child inherits the environment, with the "NAME=value" entries of
+// `environment` in place of any of the same name, and the current
+// directory; signals the renderer handles or ignores for its own sake are
+// at their defaults again. Waits for the child to end, without a time
+// limit.
+//
+// Everything the child starts ends with it: when the child ends, whatever
+// it left running is killed; an interrupt (interrupt.h) ends them all,
+// asked first and killed after two seconds; and when the renderer dies,
+// even killed, they die too (and on POSIX its partial files go:
+// partial_files.h).
+//   POSIX: a guard process between the renderer and the child, which puts
+//     the child in a process group of its own and is the subreaper of its
+//     tree; the guard is the running child of interrupt.h.
+//   Windows: a job object that no process may leave, closed with the run.
 //
 // True when the child ended with status 0. Otherwise false with `*err`:
 //   a lookup that fails now: findProgram's text
@@ -54,7 +63,8 @@ bool findProgram(const std::string& name, std::string* path, std::string* err);
 //
 // Standard output is not flushed here: the caller does that first.
 bool runProgram(const std::string& name, const std::vector<std::string>& args,
-                std::string* errorOutput, std::string* err);
+                std::string* errorOutput, std::string* err,
+                const std::vector<std::string>& environment = {});
 
 // How much of a child's standard error runProgram keeps.
 inline constexpr size_t kMaxErrorOutput = 64 * 1024;

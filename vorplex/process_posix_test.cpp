@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "vorplex/process.h"
 
@@ -121,6 +123,47 @@ TEST_F(ProcessTest, RunProgramPassesEachArgumentWhole) {
             slurp("args.txt"));
   EXPECT_EQ("a value\n" + fs::canonical(dir_).string() + "\n",
             slurp("env.txt"));
+}
+
+// Entries given for the child replace the renderer's of the same name, or
+// are added; the renderer's own environment stays as it was.
+TEST_F(ProcessTest, RunProgramGivesTheChildTheEntriesAsked) {
+  script("tool",
+         "printf '%s\\n' \"$VP_PROCESS_TEST\" \"${VP_ADDED-unset}\" "
+         "\"$VP_KEPT\" > env.txt\n");
+  ::setenv("PATH", abs("bin").c_str(), 1);
+  ::setenv("VP_PROCESS_TEST", "the renderer's", 1);
+  ::setenv("VP_PROCESS_TEST_LONGER", "another name", 1);
+  ::setenv("VP_KEPT", "kept", 1);
+  const struct {
+    std::vector<std::string> environment;
+    const char* seen;
+  } cases[] = {
+      {{}, "the renderer's\nunset\nkept\n"},
+      {{"VP_PROCESS_TEST=the child's"}, "the child's\nunset\nkept\n"},
+      {{"VP_ADDED=", "VP_PROCESS_TEST=a=b"}, "a=b\n\nkept\n"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    ASSERT_TRUE(runProgram("tool", {}, nullptr, &err, c.environment)) << err;
+    EXPECT_EQ(c.seen, slurp("env.txt")) << c.seen;
+    EXPECT_STREQ("the renderer's", std::getenv("VP_PROCESS_TEST"));
+    EXPECT_EQ(nullptr, std::getenv("VP_ADDED"));
+  }
+  for (const char* name :
+       {"VP_PROCESS_TEST", "VP_PROCESS_TEST_LONGER", "VP_KEPT"})
+    ::unsetenv(name);
+}
+
+// The child leads a process group of its own, which is not the renderer's,
+// so that the group can be ended as a whole.
+TEST_F(ProcessTest, ChildLeadsAProcessGroupOfItsOwn) {
+  script("tool", "echo $$ > pid.txt; cut -d' ' -f5 /proc/$$/stat > pgid.txt\n");
+  ::setenv("PATH", abs("bin").c_str(), 1);
+  std::string err;
+  ASSERT_TRUE(runProgram("tool", {}, nullptr, &err)) << err;
+  EXPECT_EQ(slurp("pid.txt"), slurp("pgid.txt"));
+  EXPECT_NE(std::to_string(::getpgrp()) + "\n", slurp("pgid.txt"));
 }
 
 TEST_F(ProcessTest, ChildHasTheNullDeviceAndNoOtherDescriptors) {

@@ -200,10 +200,34 @@ bool findProgram(const std::string& name, std::string* path, std::string* err) {
 }
 
 bool runProgram(const std::string& name, const std::vector<std::string>& args,
-                std::string* errorOutput, std::string* err) {
+                std::string* errorOutput, std::string* err,
+                const std::vector<std::string>& environment) {
   std::string path;
   if (!findProgram(name, &path, err)) return false;
   const std::wstring widePath = widen(path);
+  // The renderer's environment block, with `environment`'s entries in
+  // place of any of the same name (names compared as Windows does, without
+  // regard to case); empty when there is nothing to add.
+  std::wstring block;
+  if (!environment.empty()) {
+    std::vector<std::wstring> added;
+    for (const std::string& entry : environment) added.push_back(widen(entry));
+    const auto nameOf = [](const std::wstring& entry) {
+      return lower(entry.substr(0, entry.find(L'=', 1)));
+    };
+    if (wchar_t* own = GetEnvironmentStringsW()) {
+      for (const wchar_t* entry = own; *entry; entry += wcslen(entry) + 1) {
+        const std::wstring text = entry;
+        bool replaced = false;
+        for (const std::wstring& a : added)
+          replaced = replaced || nameOf(a) == nameOf(text);
+        if (!replaced) block += text + L'\0';
+      }
+      FreeEnvironmentStringsW(own);
+    }
+    for (const std::wstring& a : added) block += a + L'\0';
+    block.push_back(L'\0');
+  }
 
   // A batch file runs through cmd.exe, which reads its command line as a
   // command of its own: only text it takes literally may go through.
@@ -276,21 +300,22 @@ bool runProgram(const std::string& name, const std::vector<std::string>& args,
       flags |= EXTENDED_STARTUPINFO_PRESENT;
     }
   }
-  // The converter runs in a job that ends it when this process ends, even
-  // one that is killed; processes it starts itself break away.
+  // The converter runs in a job that ends it, and every process it starts,
+  // when this process ends, even one that is killed: no process may leave
+  // the job.
   const HANDLE job = CreateJobObjectW(nullptr, nullptr);
   if (job != nullptr) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags =
-        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
-        JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK;
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
                             sizeof limits);
   }
   PROCESS_INFORMATION process{};
   const bool started =
       CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE,
-                     flags | CREATE_SUSPENDED, nullptr, nullptr,
+                     flags | CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT,
+                     block.empty() ? nullptr : block.data(), nullptr,
                      &startup.StartupInfo, &process);
   const DWORD startError = GetLastError();
   if (startup.lpAttributeList) DeleteProcThreadAttributeList(list);

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "common/input_file.h"
+#include "common/interrupt.h"
 #include "common/replace_file.h"
 #include "vorplex/image_codecs.h"
 
@@ -168,6 +169,8 @@ bool checkRasterOutput(const std::string& imageName, const std::string& jpgName,
   if (data.empty()) return *err = jpgName + " is empty", false;
   if (startsWith(data, kJpegMagic, sizeof kJpegMagic)) {
     if (imageName == jpgName) return true;
+    // A JPG written in place for its other names is not cut off half-way.
+    vp::HeldInterrupts held;
     return vp::moveFileOver(imageName, jpgName, 0666, err);
   }
   if (!startsWith(data, kPngMagic, sizeof kPngMagic)) {
@@ -178,6 +181,7 @@ bool checkRasterOutput(const std::string& imageName, const std::string& jpgName,
   std::string jpeg, why;
   if (!pngToJpeg(data, &jpeg, &why))
     return *err = jpgName + " holds PNG data: " + why, false;
+  vp::HeldInterrupts held;
   return vp::writeFileAtomically(jpgName, jpeg, 0666, err);
 }
 

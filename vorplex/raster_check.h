@@ -23,7 +23,9 @@ namespace vorplex {
 // the JPG, or over the file it links to, keeping the owner and permission
 // bits of a file that was there (0666 as narrowed by the umask for a new
 // one), or written in place when the JPG has other hard links. When that
-// fails, the file under `jpgName` stays as it was.
+// fails, the file under `jpgName` stays as it was. An interrupt waits
+// while the JPG is written (HeldInterrupts), so that one written in place
+// is never left half old, half new.
 bool checkRasterOutput(const std::string& imageName,
                        const std::string& jpgName, std::string* err);
 

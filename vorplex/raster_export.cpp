@@ -1,5 +1,6 @@
 #include "vorplex/raster_export.h"
 
+#include "common/interrupt.h"
 #include "common/partial_files.h"
 #include "common/replace_file.h"
 #include "vorplex/process.h"
@@ -57,20 +58,67 @@ std::string fileArgument(std::string_view name) {
 }
 
 ConverterFiles::~ConverterFiles() {
+  vp::HeldInterrupts held;
   keepImage();
   std::string ignored;
   for (const std::string& name : scratch_) {
     vp::removeFile(name, &ignored);
     vp::forgetPartialFile(name);
   }
+  if (!setAside_.empty()) {
+    vp::renameFile(setAside_, jpgName_, &ignored);
+    vp::forgetSetAsideFile(setAside_);
+  }
+  if (!folder_.empty()) {
+    vp::removeFolder(folder_);
+    vp::forgetPartialFolder(folder_);
+  }
+}
+
+void ConverterFiles::watchImage() {
+  imageName_ = jpgName_;
+  vp::HeldInterrupts held;  // the file and its note change together
+  if (isReplaceableFile(jpgName_)) {
+    // Where the name cannot be freed (a folder the user may not write),
+    // the converter finds the JPG as it is, as it always did.
+    std::string ignored;
+    if (moveToScratchName(jpgName_, ".jpg", &setAside_, &ignored)) {
+      vp::noteSetAsideFile(setAside_, jpgName_);
+      vp::notePartialFile(jpgName_);
+      notedImage_ = true;
+      return;
+    }
+  }
+  before_ = fileStamp(jpgName_);
+  if (!before_.exists) vp::notePartialFile(jpgName_), notedImage_ = true;
 }
 
 bool ConverterFiles::checkWritten(std::string* err) const {
-  if (imageName_ != jpgName_ || !before_.exists ||
-      !(fileStamp(jpgName_) == before_))
-    return true;
+  if (imageName_ != jpgName_) return true;
+  const bool notWritten = setAside_.empty()
+                              ? before_.exists && fileStamp(jpgName_) == before_
+                              : !fileStamp(jpgName_).exists;
+  if (!notWritten) return true;
   *err = jpgName_ + " was not written";
   return false;
+}
+
+bool ConverterFiles::takeImage(std::string* err) {
+  if (imageName_ != jpgName_ || !fileStamp(jpgName_).exists) return true;
+  vp::HeldInterrupts held;
+  std::string taken, ignored;
+  // Where the name cannot be freed (the converter made its folder
+  // read-only, say), the image is checked where it is, as it always was.
+  if (!moveToScratchName(jpgName_, ".jpg", &taken, &ignored)) return true;
+  vp::notePartialFile(taken);
+  scratch_.push_back(taken);
+  imageName_ = taken;
+  keepImage();  // nothing of the converter's is under the JPG's name now
+  if (setAside_.empty()) return true;
+  if (!vp::renameFile(setAside_, jpgName_, err)) return false;
+  vp::forgetSetAsideFile(setAside_);
+  setAside_.clear();
+  return true;
 }
 
 void ConverterFiles::keepImage() {
@@ -81,18 +129,13 @@ void ConverterFiles::keepImage() {
 bool ConverterFiles::prepare(Converter converter, const std::string& svgName,
                              const std::string& jpgName, std::string* err) {
   jpgName_ = jpgName;
-  // The converter writes a JPG of its own: one that is new belongs to this
-  // run until the conversion is over.
-  const auto watchImage = [&] {
-    before_ = fileStamp(jpgName);
-    if (!before_.exists) vp::notePartialFile(jpgName), notedImage_ = true;
-  };
   if (converter == Converter::kRsvgConvert) {
-    imageName_ = jpgName;
-    watchImage();
     arguments_ = {"-o", fileArgument(jpgName), fileArgument(svgName)};
+    watchImage();
     return true;
   }
+  if (!createScratchFolder(&folder_, err)) return false;
+  environment_ = {"MAGICK_TEMPORARY_PATH=" + folder_};
   std::string input = svgName;
   if (!isPlainName(svgName)) {
     if (!linkScratchFile(svgName, ".svg", &input, err)) return false;

@@ -55,9 +55,20 @@ std::string fileArgument(std::string_view name);
 // that is plain; otherwise it reads a second name of the SVG and writes its
 // image to a new file, both named like "vorplex-4711-0.svg" in the current
 // directory, and checkRasterOutput later puts the image under the JPG's
-// name. Scratch files are removed when the object goes, and by a fatal end.
-// A JPG that the converter itself creates is noted as a partial file until
-// keepImage(), so that an interrupted conversion leaves none behind.
+// name. ImageMagick also gets a private folder of the run's own for its
+// temporary files (MAGICK_TEMPORARY_PATH), removed with everything in it.
+//
+// Nothing the converter does leaves part of an image under the JPG's name.
+// A JPG that the converter would write itself, and that it could write, is
+// set aside under a scratch name before it starts, so that the converter
+// makes a new file (rsvg-convert then needs no hidden temporary file of its
+// own); it comes back under its name on every end but a finished one, and
+// when the conversion is done takeImage() moves the converter's image to a
+// scratch name and brings it back, so that checkRasterOutput replaces it as
+// a whole (or writes it in place when it has other names). A JPG the
+// converter makes where there was none is a partial file until then.
+// Scratch files and the folder are removed when the object goes, and by a
+// fatal or interrupted end; files set aside come back.
 class ConverterFiles {
  public:
   ConverterFiles() = default;
@@ -65,8 +76,9 @@ class ConverterFiles {
   ConverterFiles& operator=(const ConverterFiles&) = delete;
   ~ConverterFiles();
 
-  // Chooses the names for `converter` and makes the scratch files it
-  // needs. False with the reason when one cannot be made.
+  // Chooses the names for `converter`, makes the scratch files and the
+  // folder it needs and sets an earlier JPG aside. False with the reason
+  // when one cannot be made.
   bool prepare(Converter converter, const std::string& svgName,
                const std::string& jpgName, std::string* err);
 
@@ -74,25 +86,43 @@ class ConverterFiles {
   //   rsvg-convert: "-o", <jpg>, <svg>
   //   convert, magick: <svg>, <jpg>
   const std::vector<std::string>& arguments() const { return arguments_; }
-  // The file the converter writes its image into: the JPG, or a scratch file.
+  // What the converter gets in its environment beyond the renderer's:
+  // "MAGICK_TEMPORARY_PATH=<folder>" for ImageMagick, else nothing.
+  const std::vector<std::string>& environment() const { return environment_; }
+  // The file the converter's image is in: the JPG, or a scratch file.
   const std::string& imageName() const { return imageName_; }
 
   // After the converter reported success: false with "plan.jpg was not
-  // written" when it wrote straight into a JPG that was there before and
-  // left it as it was (the same file, size and times), a failed conversion.
+  // written" when there was a JPG before and the converter made none (or,
+  // where it wrote straight into that JPG, left it as it was: the same
+  // file, size and times), a failed conversion.
   bool checkWritten(std::string* err) const;
 
-  // The conversion is over, well or not: the JPG, whatever the converter
-  // left there, is no longer a partial file.
+  // After checkWritten: the converter's image under the JPG's name goes to
+  // a scratch name (imageName() then names it) and the JPG set aside comes
+  // back, so that checkRasterOutput can replace it by its rules. Does
+  // nothing when the image is elsewhere already, when there is none, or
+  // when the image cannot be moved (then it is checked where it is).
+  bool takeImage(std::string* err);
+
+  // The conversion is over and its image in place: the JPG is no longer a
+  // partial file.
   void keepImage();
 
  private:
+  // Sets the JPG aside when the converter would write it, else notes it
+  // as partial or as it is.
+  void watchImage();
+
   std::vector<std::string> arguments_;
+  std::vector<std::string> environment_;
   std::string imageName_;
   std::string jpgName_;
   std::vector<std::string> scratch_;
-  FileStamp before_;         // the JPG as it was before the converter ran
-  bool notedImage_ = false;  // the JPG is new and noted as partial
+  std::string folder_;       // ImageMagick's temporary files, or empty
+  std::string setAside_;     // where the earlier JPG lies meanwhile, or empty
+  FileStamp before_;         // the JPG as it was, when left in place
+  bool notedImage_ = false;  // the JPG is the converter's and noted partial
 };
 
 // A converter's standard error for the log, each line with the program's

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/temp_dir.h"
 
@@ -102,6 +105,113 @@ TEST_F(ConverterFilesTest, HandsPlainNamesOverAsTheyAre) {
     EXPECT_EQ(std::vector<std::string>{}, listing()) << base;
   }
 }
+
+// An earlier JPG, whatever its kind, is out of the converter's way while it
+// works (the converter makes a new file), and back under its name, the same
+// file, once the image is taken; a converter that made nothing has failed.
+TEST_F(ConverterFilesTest, SetsAnEarlierJpgAsideUntilTheImageIsTaken) {
+  const struct {
+    const char* kind;
+    bool written;  // the converter writes an image
+  } cases[] = {
+      {"file", true},          {"file", false},          {"hard link", true},
+#ifndef _WIN32
+      {"symbolic link", true}, {"symbolic link", false},
+#endif
+  };
+  const auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const Converter converter :
+       {Converter::kRsvgConvert, Converter::kConvert}) {
+    for (const auto& c : cases) {
+      const std::string kind = c.kind;
+      const std::string shown = converterName(converter) + ", " + kind +
+                                (c.written ? ", written" : ", not written");
+      fs::create_directory("elsewhere");
+      std::ofstream("elsewhere/old.jpg") << "old";
+      if (kind == "symbolic link")
+        fs::create_symlink("elsewhere/old.jpg", "plan.jpg");
+      else if (kind == "hard link")
+        fs::create_hard_link("elsewhere/old.jpg", "plan.jpg");
+      else
+        fs::rename("elsewhere/old.jpg", "plan.jpg");
+      const fs::file_status before = fs::symlink_status("plan.jpg");
+      {
+        ConverterFiles files;
+        std::string err;
+        ASSERT_TRUE(files.prepare(converter, "plan.svg", "plan.jpg", &err))
+            << shown << ": " << err;
+        EXPECT_EQ("plan.jpg", files.imageName()) << shown;
+        EXPECT_FALSE(fs::exists(fs::symlink_status("plan.jpg"))) << shown;
+        if (c.written) std::ofstream("plan.jpg") << "new";
+        if (!c.written) {
+          // The object puts the earlier JPG back as it goes.
+          EXPECT_FALSE(files.checkWritten(&err)) << shown;
+          EXPECT_EQ("plan.jpg was not written", err) << shown;
+        } else {
+          ASSERT_TRUE(files.checkWritten(&err)) << shown << ": " << err;
+          ASSERT_TRUE(files.takeImage(&err)) << shown << ": " << err;
+          EXPECT_NE("plan.jpg", files.imageName()) << shown;
+          EXPECT_EQ("new", read(files.imageName())) << shown;
+          EXPECT_EQ(before.type(), fs::symlink_status("plan.jpg").type())
+              << shown;
+          EXPECT_EQ("old", read("plan.jpg")) << shown;
+        }
+      }
+      EXPECT_EQ("old", read("plan.jpg")) << shown;
+      EXPECT_EQ(before.type(), fs::symlink_status("plan.jpg").type()) << shown;
+      EXPECT_EQ((std::vector<std::string>{"elsewhere", "plan.jpg"}), listing())
+          << shown;
+      fs::remove_all("elsewhere");
+      fs::remove("plan.jpg");
+    }
+  }
+}
+
+#ifndef _WIN32
+// ImageMagick's own temporary files go to a folder of the run's own in the
+// system's temporary folder, which only the user may enter and which goes
+// with all it holds; rsvg-convert gets no such folder.
+TEST_F(ConverterFilesTest, GivesImageMagickAPrivateFolderForItsTemporaryFiles) {
+  const fs::path system = vptest::makeTempDir("vorplex-tmpdir");
+  const char* old = std::getenv("TMPDIR");
+  const std::string oldTmpdir = old ? old : "";
+  ::setenv("TMPDIR", system.c_str(), 1);
+  for (const Converter converter :
+       {Converter::kRsvgConvert, Converter::kConvert, Converter::kMagick}) {
+    const std::string shown = converterName(converter);
+    {
+      ConverterFiles files;
+      std::string err;
+      ASSERT_TRUE(files.prepare(converter, "plan.svg", "plan.jpg", &err))
+          << shown << ": " << err;
+      if (converter == Converter::kRsvgConvert) {
+        EXPECT_EQ(Args{}, files.environment()) << shown;
+        continue;
+      }
+      ASSERT_EQ(1u, files.environment().size()) << shown;
+      const std::string entry = files.environment()[0];
+      const std::string prefix = "MAGICK_TEMPORARY_PATH=";
+      ASSERT_EQ(0u, entry.find(prefix)) << shown << ": " << entry;
+      const fs::path folder = entry.substr(prefix.size());
+      EXPECT_EQ(system, folder.parent_path()) << shown;
+      EXPECT_EQ(fs::perms::owner_all,
+                fs::status(folder).permissions() & fs::perms::all)
+          << shown;
+      std::ofstream(folder / "magick-1") << "scratch";
+      fs::create_symlink(dir_ / "plan.svg", folder / "magick-2");
+    }
+    EXPECT_TRUE(fs::is_empty(system)) << shown;
+  }
+  if (old)
+    ::setenv("TMPDIR", oldTmpdir.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  fs::remove_all(system);
+}
+#endif
 
 // Names that are not plain, as far as the file system takes them.
 const char* const kNotPlain[] = {

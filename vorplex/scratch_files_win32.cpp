@@ -48,4 +48,46 @@ bool linkScratchFile(const std::string& path, std::string_view extension,
   return ok;
 }
 
+bool moveToScratchName(const std::string& name, std::string_view extension,
+                       std::string* scratch, std::string* err) {
+  const std::wstring wideName = vp::widen(name);
+  for (int attempt = 0; attempt <= 100; ++attempt) {
+    *scratch = scratchName(extension, GetCurrentProcessId(), attempt);
+    // Without MOVEFILE_REPLACE_EXISTING no file is ever replaced.
+    if (MoveFileExW(wideName.c_str(), vp::widen(*scratch).c_str(), 0))
+      return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) break;
+  }
+  *err = vp::windowsError("rename", name, GetLastError());
+  return false;
+}
+
+bool isReplaceableFile(const std::string& name) {
+  const DWORD attributes = GetFileAttributesW(vp::widen(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
+                         FILE_ATTRIBUTE_DEVICE));
+}
+
+bool createScratchFolder(std::string* path, std::string* err) {
+  wchar_t system[MAX_PATH + 1];
+  const DWORD size = GetTempPathW(MAX_PATH + 1, system);
+  if (size == 0 || size > MAX_PATH)
+    return *err = vp::windowsError("mkdir", "%TEMP%", GetLastError()), false;
+  const std::string base = vp::narrow(std::wstring(system, size));
+  for (int attempt = 0; attempt <= 100; ++attempt) {
+    // The folder for temporary files is the user's own: what is made in it
+    // is private already.
+    *path = base + scratchName("", GetCurrentProcessId(), attempt);
+    if (CreateDirectoryW(vp::widen(*path).c_str(), nullptr)) {
+      vp::notePartialFolder(*path);
+      return true;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  *err = vp::windowsError("mkdir", *path, GetLastError());
+  return false;
+}
+
 }  // namespace vorplex
