@@ -80,7 +80,11 @@ void splitFields(std::string_view text, std::vector<std::string_view>* fields) {
   size_t pos = 0;
   size_t fieldStart = std::string_view::npos;
   while (pos < text.size()) {
-    const size_t n = whiteSpaceAt(text, pos);
+    // Decided here for ASCII, the usual byte, without a call.
+    const auto b = static_cast<unsigned char>(text[pos]);
+    const size_t n = b < 0x80               ? size_t{isAsciiSpace(b)}
+                     : mayStartWideSpace(b) ? whiteSpaceAt(text, pos)
+                                            : 0;
     if (n != 0) {
       if (fieldStart != std::string_view::npos) {
         fields->push_back(text.substr(fieldStart, pos - fieldStart));

@@ -36,6 +36,13 @@ constexpr std::string_view kOff = "OFF";
 // read whole, or 0; the observer hears of a text that is no number.
 inline int64_t readInteger(const Attribute& a, std::string_view text,
                            RunState* state) {
+  // The usual number decided inline; any other text as parseDecimal reads it.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  int64_t value = 0;
+  bool inRange = false;
+  if (vp::scanDecimal(&p, end, &value, &inRange) && p == end && inRange)
+    return value;
   const vp::Decimal number = vp::parseDecimal(text);
   if (!number.ok && state->observer)
     state->observer->readAsZero(a, text, number.value);
@@ -231,6 +238,54 @@ void translateLine(const Token& elem, RunState* state) {
                 color, state);
 }
 
+// Reads a plain number at `*p` and the one blank behind it unless the
+// data ends there; a blank at the very end is not the plain form.
+bool scanPlainItem(const char** p, const char* end, int64_t* value) {
+  bool inRange = false;
+  if (!vp::scanDecimal(p, end, value, &inRange) || !inRange) return false;
+  if (*p == end) return true;
+  if (**p != ' ') return false;
+  return ++*p != end;
+}
+
+// Reads the command letter `command` and the blank behind it.
+bool scanCommand(const char** p, const char* end, char command) {
+  if (end - *p < 2 || (*p)[0] != command || (*p)[1] != ' ') return false;
+  *p += 2;
+  return true;
+}
+
+// Path data as the renderer writes it, "M x y Q cx cy x y ..." with one
+// blank between items and plain numbers, translated in one scan; false,
+// with the output as it was, for any other data (the general reading then
+// decides). Only for a run that nobody observes: it tells no events.
+bool translatePlainPath(std::string_view data, Color color, RunState* state) {
+  const char* p = data.data();
+  const char* const end = p + data.size();
+  int64_t x1 = 0, y1 = 0;
+  if (!scanCommand(&p, end, 'M') || !scanPlainItem(&p, end, &x1) ||
+      !scanPlainItem(&p, end, &y1))
+    return false;
+  const size_t saved = state->output.size();
+  const std::string_view savedFill = state->lastFill;
+  while (p != end) {
+    int64_t c[4];
+    bool ok = scanCommand(&p, end, 'Q');
+    for (int i = 0; ok && i < 4; ++i) ok = scanPlainItem(&p, end, &c[i]);
+    if (!ok) {
+      state->output.resize(saved);
+      state->lastFill = savedFill;
+      return false;
+    }
+    setFill(kOff, state);
+    appendSegment(x1, wrapSub(state->height, y1), c[2],
+                  wrapSub(state->height, c[3]), color, state, true);
+    x1 = c[2];
+    y1 = c[3];
+  }
+  return true;
+}
+
 void translatePath(const Token& elem, RunState* state) {
   static const Attribute kNoData{"d", ""};
   const Attribute* d = &kNoData;
@@ -244,6 +299,7 @@ void translatePath(const Token& elem, RunState* state) {
       unread(a, state);
     }
   }
+  if (!state->observer && translatePlainPath(d->value, color, state)) return;
   // M x y, then any number of Q cx cy x y; the control points are not read
   // and every other command or stray token is stepped over.
   std::vector<std::string_view>& tokens = state->fields;
@@ -388,7 +444,30 @@ Color parseRGB(std::string_view rgb) {
 
 namespace {
 
+// "rgb(r,g,b)" with plain numbers, as the renderer writes every colour, or
+// false. Nothing else is decided here.
+bool readPlainColor(std::string_view rgb, Color* color) {
+  if (rgb.size() < 10 || rgb.substr(0, 4) != "rgb(" || rgb.back() != ')')
+    return false;
+  const char* p = rgb.data() + 4;
+  const char* const end = rgb.data() + rgb.size() - 1;
+  int64_t c[3];
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && (p == end || *p++ != ',')) return false;
+    bool inRange = false;
+    if (!vp::scanDecimal(&p, end, &c[i], &inRange) || !inRange) return false;
+  }
+  if (p != end) return false;
+  *color = Color{c[0], c[1], c[2]};
+  return true;
+}
+
 Color parseColor(std::string_view rgb, bool* whole) {
+  Color plain;
+  if (readPlainColor(rgb, &plain)) {
+    *whole = true;
+    return plain;
+  }
   *whole = false;
   if (rgb.substr(0, 4) == "rgb(") rgb.remove_prefix(4);
   if (!rgb.empty() && rgb.back() == ')') rgb.remove_suffix(1);

@@ -179,6 +179,90 @@ TEST(ImportDocument, PathGivesASegmentPerQuadraticCurve) {
   });
 }
 
+// Hears every event and does nothing: a run with an observer reads the
+// general way, one without takes the shortcuts for the renderer's forms.
+class SilentObserver : public ImportObserver {
+ public:
+  void document(std::string_view) override {}
+  void stopped(const XmlStop&) override {}
+  void token(const Token&) override {}
+  void elementPassedOver(const Token&) override {}
+  void attributeUnread(const Attribute&) override {}
+  void readAsZero(const Attribute&, std::string_view, int64_t) override {}
+  void colorUnread(const Attribute&, Color) override {}
+  void dropped(const Token&, Drop) override {}
+  void pathTokenUnread(const Attribute&, std::string_view) override {}
+  void pointUnread(const Attribute&, std::string_view) override {}
+  void canvas(bool, int64_t) override {}
+  void shape(bool, int64_t, int64_t, int64_t, Color, bool) override {}
+  void segment(int64_t, int64_t, int64_t, int64_t, Color, bool) override {}
+  void caption(bool, std::string_view, std::string_view, int64_t,
+               const Token*) override {}
+};
+
+std::string importedWith(std::string_view xml, ImportObserver* observer) {
+  XmlTokens decoder;
+  decoder.loadBytes(xml);
+  std::string drawing, err;
+  EXPECT_EQ(ReadEnd::kRead, importDocument(&decoder, observer, &drawing, &err))
+      << err;
+  return drawing;
+}
+
+TEST(ImportDocument, ShortcutsReadAsTheGeneralWayDoes) {
+  // Path data and colours near the renderer's own forms, each one step off.
+  const char* const paths[] = {
+      "M 1 2 Q 3 4 5 6",
+      "M 1 2 Q 3 4 5 6 Q 7 8 9 10",
+      "M 1 2",
+      "M 1 2 ",
+      "M 1 2 Q 3 4 5 6 ",
+      "M 1 2 Q 3 4 5",
+      "M 1 2 Q 3 4 5 6 Q",
+      "M  1 2 Q 3 4 5 6",
+      "M 1 2 Q 3 4 5 6  Q 7 8 9 10",
+      "M1 2 Q 3 4 5 6",
+      "M 1 2 Q 3 4 5 6 M 7 8 Q 1 1 2 2",
+      "M 1 2 q 3 4 5 6",
+      "M +1 -2 Q 3 4 +5 -6",
+      "M 1 2 Q 3 4 5 99999999999999999999",
+      "M 1 2 Q 3 4 5 6x",
+      "M 1 2 Q 3 4 5 -",
+      "M 1 2\tQ 3 4 5 6",
+      "Q 3 4 5 6",
+      "",
+      "M 9223372036854775807 -9223372036854775808 Q 0 0 1 1",
+  };
+  const char* const colors[] = {
+      "rgb(1,2,3)",
+      "rgb(1,2,3",
+      "rgb(1,2)",
+      "rgb(1,2,3,4)",
+      "rgb( 1,2,3)",
+      "rgb(+1,-2,300)",
+      "rgb(1,2,99999999999999999999)",
+      "rgb(,2,3)",
+      "1,2,3",
+      "rgb(1,2,3) ",
+      "RGB(1,2,3)",
+      "rgb(1,2,)",
+  };
+  SilentObserver observer;
+  for (const char* d : paths) {
+    for (const char* color : colors) {
+      std::string xml =
+          "<svg height='100'><rect width='1' height='1' fill='red'/>"
+          "<path d='";
+      xml += d;
+      xml += "' stroke='";
+      xml += color;
+      xml += "'/></svg>";
+      EXPECT_EQ(importedWith(xml, &observer), importedWith(xml, nullptr))
+          << xml;
+    }
+  }
+}
+
 TEST(ImportDocument, PolygonJoinsEachPointToTheNext) {
   expectTranslations({
       {"<polygon points='10,10 20,10 20,20 10,20' fill='rgb(0,0,255)' "
