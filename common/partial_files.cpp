@@ -70,6 +70,10 @@ struct DirectoryEntry {
   unsigned char type;
   char name[1];
 };
+#ifdef __EMSCRIPTEN__
+// The page's build has no listing call, and no converter folder to empty.
+void removeFolderNative(const NativeChar* path) { ::rmdir(path); }
+#else
 void removeFolderNative(const NativeChar* path) {
   // One removal at a time: the handler holds the other signals back.
   alignas(8) static char listing[8192];
@@ -99,6 +103,7 @@ void removeFolderNative(const NativeChar* path) {
   }
   ::rmdir(path);
 }
+#endif  // __EMSCRIPTEN__
 #endif
 
 enum class Kind { kFile, kFolder, kSetAside };
