@@ -193,9 +193,11 @@ async function keepNow() {
 
 // ---- rendering as you type ---------------------------------------------------
 
-// One render at a time: edits during a render ask for one more afterwards.
-// The short pause lets a burst of keystrokes become one render.
-const kPause = 15;
+// One render at a time: edits during a render ask for one more afterwards,
+// so a burst of keystrokes becomes a few renders without a pause of its
+// own; the timer only lets the edits of one task (a paste, an undo) end
+// before the drawing's bytes are taken.
+const kPause = 0;
 let timer = 0;
 let rendering = false;
 let again = false;
