@@ -50,10 +50,12 @@ worker.onmessage = (event) => {
   waiting.get(id)(result);
   waiting.delete(id);
 };
-function ask(kind, bytes, name) {
+// Resolves to the worker's answer; `sent(id)` learns the request's id.
+function ask(kind, bytes, name, sent = () => {}) {
   const id = nextId++;
+  sent(id);
   return new Promise((resolve) => {
-    waiting.set(id, (result) => resolve({ ...result, id }));
+    waiting.set(id, resolve);
     worker.postMessage({ id, kind, bytes, name });
   });
 }
@@ -232,10 +234,10 @@ async function startRender() {
   }
 }
 
+// The picture of the editor's text at `asked`: the worker says when it is
+// drawn (pictureShown) after it answers.
 function askDraw(asked) {
-  const id = nextId;
-  askedVersion.set(id, asked);
-  return ask('draw', currentBytes());
+  return ask('draw', currentBytes(), undefined, (id) => askedVersion.set(id, asked));
 }
 
 // Resolves once the findings show the editor's text as it is now.
