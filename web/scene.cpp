@@ -38,8 +38,8 @@ class SceneOutlines : public vorplex::OutlineSink {
              vorplex::Rgb color) override {
     put(scene_, Op::kCurve,
         {start.X, start.Y, vorplex::midpoint(start.X, end.X),
-         vp::wrapSub(vorplex::midpoint(start.Y, end.Y), strength), end.X,
-         end.Y, color.R, color.G, color.B});
+         vp::wrapSub(vorplex::midpoint(start.Y, end.Y), strength), end.X, end.Y,
+         color.R, color.G, color.B});
     ++scene_->curves;
     if (alsoTo_) alsoTo_->curve(start, end, strength, color);
   }

@@ -50,10 +50,12 @@ worker.onmessage = (event) => {
   waiting.get(id)(result);
   waiting.delete(id);
 };
-function ask(kind, bytes, name) {
+// Resolves to the worker's answer; `sent(id)` learns the request's id.
+function ask(kind, bytes, name, sent = () => {}) {
   const id = nextId++;
+  sent(id);
   return new Promise((resolve) => {
-    waiting.set(id, (result) => resolve({ ...result, id }));
+    waiting.set(id, resolve);
     worker.postMessage({ id, kind, bytes, name });
   });
 }
@@ -193,9 +195,11 @@ async function keepNow() {
 
 // ---- rendering as you type ---------------------------------------------------
 
-// One render at a time: edits during a render ask for one more afterwards.
-// The short pause lets a burst of keystrokes become one render.
-const kPause = 15;
+// One render at a time: edits during a render ask for one more afterwards,
+// so a burst of keystrokes becomes a few renders without a pause of its
+// own; the timer only lets the edits of one task (a paste, an undo) end
+// before the drawing's bytes are taken.
+const kPause = 0;
 let timer = 0;
 let rendering = false;
 let again = false;
@@ -230,10 +234,10 @@ async function startRender() {
   }
 }
 
+// The picture of the editor's text at `asked`: the worker says when it is
+// drawn (pictureShown) after it answers.
 function askDraw(asked) {
-  const id = nextId;
-  askedVersion.set(id, asked);
-  return ask('draw', currentBytes());
+  return ask('draw', currentBytes(), undefined, (id) => askedVersion.set(id, asked));
 }
 
 // Resolves once the findings show the editor's text as it is now.
