@@ -25,7 +25,7 @@ actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 for f in "$root$prefix"/bin/*; do
   [ -x "$f" ] || fail "$f is not executable"
 done
-for page in vorplex svg2vorplex vorplex-lint; do
+for page in vorplex svg2vorplex vorplex-lint vorplex-lsp; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
