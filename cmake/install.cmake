@@ -7,8 +7,7 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-lsp
-          RUNTIME DESTINATION .)
+  install(TARGETS vorplex svg2vorplex vorplex-lint RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
 else()
   install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-lsp
@@ -40,6 +39,11 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
   install(FILES editors/vim/ftdetect/vorplex.vim
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+
+  # The VS Code extension, for `code --install-extension`.
+  if(VP_VSIX)
+    install(FILES ${VP_VSIX} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex)
+  endif()
 
   # The file type text/x-vorplex for desktops (the .deb's trigger runs
   # update-mime-database; after `make install`, run it by hand), and the
