@@ -14,6 +14,7 @@ import {
 import { tags } from '@lezer/highlight';
 import { drawingLanguage } from './drawing-language.js';
 import { decodeDrawing, encodeDrawing } from './share.js';
+import { startLive } from './live.js';
 
 /* global VORPLEX_WORKER_SOURCE, VORPLEX_EXAMPLES */
 const examples = VORPLEX_EXAMPLES;
@@ -391,6 +392,8 @@ $('share').addEventListener('click', async () => {
 });
 
 async function start() {
+  const notice = (text) => { $('notice').textContent = text; };
+  if (await startLive({ load: (bytes, name) => loadDrawing(bytes, name, 'live'), notice })) return;
   const fragment = new URLSearchParams(location.hash.slice(1));
   if (fragment.has('d')) {
     try {
