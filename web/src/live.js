@@ -36,6 +36,9 @@ export async function startLive({ load, notice }) {
   };
   const events = new EventSource('/events');
   events.addEventListener('change', refresh);
+  // A change between the first fetch and the stream's start, or while the
+  // stream was lost, is caught up on as it opens.
+  events.addEventListener('open', refresh);
   await refresh();
   return true;
 }
