@@ -1,6 +1,6 @@
 # What `cmake --install` (and so `make install` and the packages) puts where.
 # On Linux and other Unix systems the usual tree under the prefix: the
-# programs (and the checker and its language server) in bin/, their manual pages in share/man/man1/, the users' README
+# programs (and the checker, its language server and the live preview) in bin/, their manual pages in share/man/man1/, the users' README
 # and examples in share/doc/vorplex/, and what shells, editors and desktops
 # read from share/. On Windows the flat layout of the zip: both programs
 # side by side, with README and LICENSE.
@@ -10,10 +10,11 @@ if(WIN32)
   install(TARGETS vorplex svg2vorplex vorplex-lint RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
 else()
-  install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-lsp
+  install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-lsp vorplex-serve
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES man/vorplex.1 man/svg2vorplex.1 man/vorplex-lint.1
-          man/vorplex-lsp.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+          man/vorplex-lsp.1 man/vorplex-serve.1
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # The users' README (the one in the tree's root is for developers) and
   # the example drawings it talks about.
   install(FILES doc/README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

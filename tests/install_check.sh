@@ -25,7 +25,7 @@ actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
 for f in "$root$prefix"/bin/*; do
   [ -x "$f" ] || fail "$f is not executable"
 done
-for page in vorplex svg2vorplex vorplex-lint vorplex-lsp; do
+for page in vorplex svg2vorplex vorplex-lint vorplex-lsp vorplex-serve; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
@@ -71,5 +71,17 @@ out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.s
   fail "vorplex-lint on the example: status $?: $out"
 [ "$out" = "$source/examples/plan.vorplex: no findings"$'\n'"plan.svg: no findings" ] ||
   fail "vorplex-lint printed: $out"
+
+# The installed preview finds the installed page by itself.
+if grep -q '^VP_PLAYGROUND:BOOL=ON' "$build/CMakeCache.txt"; then
+  "$bin/vorplex-serve" "$source/examples/plan.vorplex" >"$tmp/serve.out" 2>&1 &
+  serve=$!
+  for _ in $(seq 100); do grep -q ' at http' "$tmp/serve.out" && break; sleep 0.05; done
+  url=$(sed -n 's/.* at \(http:.*\)$/\1/p' "$tmp/serve.out")
+  page=$(curl -sf "$url" | sed "s/connect-src 'self'/connect-src 'none'/") || true
+  kill "$serve"
+  [ "$page" = "$(cat "$root$prefix/share/doc/vorplex/playground/index.html")" ] ||
+    fail "the installed vorplex-serve does not serve the installed page: $(cat "$tmp/serve.out")"
+fi
 
 echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"
