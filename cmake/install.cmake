@@ -25,7 +25,7 @@ else()
   # loads completions/<command> on first use, fish vendor_completions.d/
   # <command>.fish; zsh finds _vorplex in site-functions (under /usr/local
   # in its fpath; the .deb moves it to Debian's vendor-completions).
-  foreach(command vorplex svg2vorplex vorplex-lint)
+  foreach(command vorplex svg2vorplex vorplex-lint vorplex-lsp vorplex-serve)
     install(FILES completions/vorplex.bash RENAME ${command}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
     install(FILES completions/${command}.fish

@@ -55,7 +55,7 @@ cmp plan.vorplex "$tmp/built/plan.vorplex" ||
 # installed share/ as their data directory: bash-completion loads the
 # command's file on first use, fish reads vendor_completions.d.
 share=$root$prefix/share
-for command in vorplex svg2vorplex vorplex-lint; do
+for command in vorplex svg2vorplex vorplex-lint vorplex-lsp vorplex-serve; do
   registration=$(XDG_DATA_DIRS=$share bash --norc --noprofile -c \
     'source /usr/share/bash-completion/bash_completion; __load_completion "$1"; complete -p "$1"' \
     bash "$command" 2>&1) || true
@@ -64,7 +64,7 @@ for command in vorplex svg2vorplex vorplex-lint; do
   [ -x "$root$prefix/bin/$command" ] || continue
   found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
     'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
-  [ "$found" = "--h --help " ] || fail "fish does not load the installed completion of $command: $found"
+  [[ " $found" == *" --h --help "* ]] || fail "fish does not load the installed completion of $command: $found"
 done
 
 out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.svg 2>&1) ||
