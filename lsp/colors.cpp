@@ -28,9 +28,7 @@ class ColorObserver final : public QuietObserver {
              bool) override {
     add(color);
   }
-  void segment(const vorplex::ColoredLine& s) override {
-    add({s.R, s.G, s.B});
-  }
+  void segment(const vorplex::ColoredLine& s) override { add({s.R, s.G, s.B}); }
 
  private:
   void add(vorplex::Rgb color) {

@@ -14,8 +14,8 @@
 namespace vplsp {
 
 struct ColorPlace {
-  int64_t line;      // from 0
-  size_t from, to;   // bytes of the colour part r,g,b in the line
+  int64_t line;        // from 0
+  size_t from, to;     // bytes of the colour part r,g,b in the line
   vorplex::Rgb color;  // as the renderer reads it (an invalid piece as 0)
 };
 

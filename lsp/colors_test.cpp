@@ -25,9 +25,9 @@ TEST(FindColors, PlacesEachColourTheReaderTakes) {
       {v2 + "1,2,3,4..255,0,0\n", "1:9-16=255,0,0 "},
       {v2 + "  VPCIRCLE 1,2,3..0,128,9..junk\n", "1:18-25=0,128,9 "},
       {v2 + "VPSQUARE 1,2,3..300,-1,x\n", "1:16-24=300,-1,0 "},
-      {v2 + "1,2,3,4\n", ""},                // black, but no colour given
-      {v2 + "1,2,3,4..1,2\n", ""},           // drawn black, the colour ignored
-      {v2 + "1,2,3..4,5,6\n", ""},           // draws nothing
+      {v2 + "1,2,3,4\n", ""},       // black, but no colour given
+      {v2 + "1,2,3,4..1,2\n", ""},  // drawn black, the colour ignored
+      {v2 + "1,2,3..4,5,6\n", ""},  // draws nothing
       {"VORPLEX FILE FORMAT V1\nVPCIRCLE 1,2,3..4,5,6\n", ""},
       {v2 + "VPEXIT\n1,2,3,4..1,2,3\n", ""},  // not read
       {"VPFILE VERSION 2 \n1,2,3,4..1,2,3\n", ""},

@@ -40,8 +40,8 @@ TEST(Complete, OffersWhatFitsThePlaceAndTheVersion) {
       {v2, "VPFILL  o", 3, 9, "ON@8 OFF@8 "},
       {v1, "VPFILL ", 3, 7, ""},  // no fill mode in VERSION 1
       {v2, "VPFILL ON x", 3, 11, ""},
-      {v2, "VPCIRCLE 1,", 3, 11, ""},  // inside the values
-      {v2, "10,20", 3, 5, ""},          // a segment's numbers
+      {v2, "VPCIRCLE 1,", 3, 11, ""},        // inside the values
+      {v2, "10,20", 3, 5, ""},               // a segment's numbers
       {"VPFILE VERSION 3", "VP", 3, 2, ""},  // no VERSION, no keywords
       {"", "VP", 0, 2, "VPFILE VERSION 2@0 VORPLEX FILE FORMAT V1@0 "},
       {v2, "VPEXIT", 0, 0, "VPFILE VERSION 2@0 VORPLEX FILE FORMAT V1@0 "},

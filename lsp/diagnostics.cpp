@@ -31,12 +31,11 @@ Json position(int64_t line, int64_t character) {
 
 }  // namespace
 
-size_t findingEnd(std::string_view line, size_t column,
-                  std::string_view rule) {
+size_t findingEnd(std::string_view line, size_t column, std::string_view rule) {
   if (column >= line.size()) return line.size();
   // The rules whose findings stand on one value or word.
   constexpr std::string_view kValueRules[] = {
-      "read-as-zero", "out-of-range", "unit-suffix",    "setting-value",
+      "read-as-zero", "out-of-range", "unit-suffix",     "setting-value",
       "fill-value",   "v2-keyword",   "unknown-keyword",
   };
   bool value = false;
@@ -68,16 +67,16 @@ std::string publishDiagnostics(const CheckJob& job) {
         const void* lf =
             std::memchr(text.data() + start, '\n', text.size() - start);
         if (lf == nullptr) break;  // the last line
-        start = static_cast<size_t>(static_cast<const char*>(lf) -
-                                    text.data()) + 1;
+        start =
+            static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
         ++lineNumber;
       }
       const void* lf =
           std::memchr(text.data() + start, '\n', text.size() - start);
-      size_t end = lf == nullptr ? text.size()
-                                 : static_cast<size_t>(
-                                       static_cast<const char*>(lf) -
-                                       text.data());
+      size_t end =
+          lf == nullptr
+              ? text.size()
+              : static_cast<size_t>(static_cast<const char*>(lf) - text.data());
       if (end > start && text[end - 1] == '\r') --end;
       return std::string_view(text).substr(start, end - start);
     };
@@ -91,7 +90,8 @@ std::string publishDiagnostics(const CheckJob& job) {
           {"range",
            {{"start",
              position(lineNumber, unitsBefore(line, column, job.encoding))},
-            {"end", position(lineNumber, unitsBefore(line, end, job.encoding))}}},
+            {"end",
+             position(lineNumber, unitsBefore(line, end, job.encoding))}}},
           {"severity", severityOf(d.severity)},
           {"code", d.rule},
           {"source", "vorplex-lint"},

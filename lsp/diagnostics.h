@@ -18,8 +18,8 @@ namespace vplsp {
 struct CheckJob {
   std::string uri;
   int64_t version = 0;
-  bool svg = false;      // read as an SVG document, else as a drawing
-  bool closed = false;   // the document was closed: its findings are cleared
+  bool svg = false;     // read as an SVG document, else as a drawing
+  bool closed = false;  // the document was closed: its findings are cleared
   std::shared_ptr<const std::string> text;
   std::shared_ptr<const std::set<std::string>> disabled;  // rule names
   Encoding encoding = Encoding::kUtf16;

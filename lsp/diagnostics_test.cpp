@@ -42,22 +42,32 @@ TEST(PublishDiagnostics, PlacesEachFindingInTheClientsUnits) {
     const char* ranges;
   } cases[] = {
       {v2 + "10,2x,30,40\n", Encoding::kUtf16, {}, "1:3-5 read-as-zero 2; "},
-      {v2 + "VPSQAURE 1,2,3\n", Encoding::kUtf16, {},
+      {v2 + "VPSQAURE 1,2,3\n",
+       Encoding::kUtf16,
+       {},
        "1:0-8 unknown-keyword 2; "},
       {"VPFILE VERSION 2 \n", Encoding::kUtf16, {}, "0:0-16 header 1; "},
-      {v2 + "10,2x,30,40..1,2\n", Encoding::kUtf16, {"read-as-zero"},
+      {v2 + "10,2x,30,40..1,2\n",
+       Encoding::kUtf16,
+       {"read-as-zero"},
        "1:13-16 color-suffix 2; "},
-      {"VPFILE VERSION 2\r\n\xF0\x9F\x8E\xA8,1,2,3\r\n", Encoding::kUtf16, {},
+      {"VPFILE VERSION 2\r\n\xF0\x9F\x8E\xA8,1,2,3\r\n",
+       Encoding::kUtf16,
+       {},
        "1:0-2 read-as-zero 2; "},
-      {"VPFILE VERSION 2\r\n\xF0\x9F\x8E\xA8,1,2,3\r\n", Encoding::kUtf32, {},
+      {"VPFILE VERSION 2\r\n\xF0\x9F\x8E\xA8,1,2,3\r\n",
+       Encoding::kUtf32,
+       {},
        "1:0-1 read-as-zero 2; "},
-      {"VPFILE VERSION 2\r\n\xF0\x9F\x8E\xA8,1,2,3\r\n", Encoding::kUtf8, {},
+      {"VPFILE VERSION 2\r\n\xF0\x9F\x8E\xA8,1,2,3\r\n",
+       Encoding::kUtf8,
+       {},
        "1:0-4 read-as-zero 2; "},
       {"", Encoding::kUtf16, {}, "0:0-0 empty-file 1; "},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(c.ranges, ranges(publishDiagnostics(
-                            job(c.text, c.encoding, c.disabled))))
+    EXPECT_EQ(c.ranges,
+              ranges(publishDiagnostics(job(c.text, c.encoding, c.disabled))))
         << c.text;
 }
 

@@ -5,10 +5,9 @@
 #define VORPLEX_LSP_JSON_H_
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace vplsp {
 

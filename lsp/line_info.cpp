@@ -85,7 +85,7 @@ std::string_view keywordOf(LineKind kind) {
 // that line was read in.
 class LineObserver final : public QuietObserver {
  public:
-  std::string text;   // the description so far
+  std::string text;  // the description so far
 
   void header(bool isV2) override {
     isV2_ = isV2;
@@ -96,9 +96,10 @@ class LineObserver final : public QuietObserver {
                   "fill mode is always on.";
   }
   void badHeader(std::string_view) override {
-    text = "**No header**: the first line must be exactly `VPFILE VERSION "
-           "2` or `VORPLEX FILE FORMAT V1`. vorplex stops here with "
-           "\"Invalid file header!\" and draws nothing.";
+    text =
+        "**No header**: the first line must be exactly `VPFILE VERSION "
+        "2` or `VORPLEX FILE FORMAT V1`. vorplex stops here with "
+        "\"Invalid file header!\" and draws nothing.";
   }
   void line(int64_t number, std::string_view, std::string_view trimmed,
             LineKind kind) override {
@@ -163,9 +164,10 @@ class LineObserver final : public QuietObserver {
       case Skip::kValueCount:
         reason = kind_ == LineKind::kSegment
                      ? "a segment line takes 4 values x1,y1,x2,y2; this one "
-                       "has " + n + "."
-                     : code(keywordOf(kind_)) + " takes 3 values; this one has " +
-                           n + ".";
+                       "has " +
+                           n + "."
+                     : code(keywordOf(kind_)) +
+                           " takes 3 values; this one has " + n + ".";
         break;
     }
     if (text.empty()) text = "**Draws nothing**: " + reason;
@@ -175,8 +177,9 @@ class LineObserver final : public QuietObserver {
               str(static_cast<int64_t>(count)) + " values, not 3: drawn black.";
   }
   void readAsZero(Piece piece, std::string_view value, int64_t read) override {
-    notes_ += "\n\n" + code(value) + " is no number: " +
-              std::string(pieceName(piece)) + " reads as " + str(read) + ".";
+    notes_ += "\n\n" + code(value) +
+              " is no number: " + std::string(pieceName(piece)) + " reads as " +
+              str(read) + ".";
   }
   void shape(bool circle, int64_t x, int64_t flippedY, int64_t size,
              vorplex::Rgb color, bool filled) override {
@@ -208,9 +211,7 @@ class LineObserver final : public QuietObserver {
   void add(const std::string& sentence) {
     text += text.empty() ? sentence : " " + sentence;
   }
-  std::string keywordName() const {
-    return std::string(keywordOf(kind_));
-  }
+  std::string keywordName() const { return std::string(keywordOf(kind_)); }
   std::string flipped() const {
     return "\n\nSVG coordinates: Y flipped with the height " +
            str(settings_[static_cast<int>(Setting::kHeight)]) + ".";
@@ -235,9 +236,11 @@ std::string describeLine(std::string_view text, int64_t line) {
   for (int64_t n = 0; n < line; ++n) {
     if (end >= text.size() && n > 0) return {};
     const void* lf = std::memchr(text.data() + end, '\n', text.size() - end);
-    end = lf == nullptr ? text.size()
-                        : static_cast<size_t>(static_cast<const char*>(lf) -
-                                              text.data()) + 1;
+    end =
+        lf == nullptr
+            ? text.size()
+            : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) +
+                  1;
   }
   if (end == 0) return {};
   vorplex::LineReader lines;
@@ -253,7 +256,8 @@ std::string describeLine(std::string_view text, int64_t line) {
                        : "**Not read**: the header on line 1 is invalid, so "
                          "vorplex stops before this line.";
     case vorplex::ReadResult::kReadFailed:
-      return "**Not read**: " + err + ". vorplex stops with \"Error reading "
+      return "**Not read**: " + err +
+             ". vorplex stops with \"Error reading "
              "file\".";
     case vorplex::ReadResult::kDone:
       break;

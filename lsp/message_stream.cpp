@@ -103,7 +103,8 @@ MessageReader::Result MessageReader::next(std::string* body) {
 }
 
 std::string frameMessage(std::string_view body) {
-  std::string out = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  std::string out =
+      "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
   out += body;
   return out;
 }

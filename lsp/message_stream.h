@@ -29,8 +29,8 @@ class MessageReader {
 
  private:
   std::string buffer_;
-  size_t begin_ = 0;       // first byte not handed out
-  size_t skipping_ = 0;    // bytes of an over-long body still to drop
+  size_t begin_ = 0;     // first byte not handed out
+  size_t skipping_ = 0;  // bytes of an over-long body still to drop
 };
 
 // `body` framed as one message.

@@ -54,7 +54,8 @@ TEST(MessageReader, CutsTheStreamIntoBodies) {
 
 TEST(FrameMessage, CountsBytesNotCharacters) {
   EXPECT_EQ("Content-Length: 2\r\n\r\n{}", frameMessage("{}"));
-  EXPECT_EQ("Content-Length: 4\r\n\r\n\"\xC3\xA9\"", frameMessage("\"\xC3\xA9\""));
+  EXPECT_EQ("Content-Length: 4\r\n\r\n\"\xC3\xA9\"",
+            frameMessage("\"\xC3\xA9\""));
   EXPECT_EQ("M:\"\xC3\xA9\";", readAll(frameMessage("\"\xC3\xA9\""), 1));
 }
 

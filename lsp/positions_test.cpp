@@ -6,7 +6,9 @@ namespace vplsp {
 namespace {
 
 // "a", U+00E9 (2 bytes), U+1F3A8 (4 bytes, a surrogate pair), "b".
-constexpr std::string_view kMixed = "a\xC3\xA9\xF0\x9F\x8E\xA8" "b";
+constexpr std::string_view kMixed =
+    "a\xC3\xA9\xF0\x9F\x8E\xA8"
+    "b";
 
 TEST(UnitsBefore, CountsEachEncodingsUnits) {
   const struct {
@@ -38,14 +40,11 @@ TEST(ByteAt, FindsTheByteOfEachPlace) {
     Encoding encoding;
     size_t byte;
   } cases[] = {
-      {"10,20,30,40", 3, Encoding::kUtf16, 3},
-      {kMixed, 2, Encoding::kUtf16, 3},
+      {"10,20,30,40", 3, Encoding::kUtf16, 3}, {kMixed, 2, Encoding::kUtf16, 3},
       {kMixed, 3, Encoding::kUtf16, 3},  // inside the pair: its start
-      {kMixed, 4, Encoding::kUtf16, 7},
-      {kMixed, 3, Encoding::kUtf32, 7},
+      {kMixed, 4, Encoding::kUtf16, 7},        {kMixed, 3, Encoding::kUtf32, 7},
       {kMixed, 2, Encoding::kUtf8, 1},  // inside U+00E9: its start
-      {kMixed, 100, Encoding::kUtf16, 8},
-      {"", 5, Encoding::kUtf16, 0},
+      {kMixed, 100, Encoding::kUtf16, 8},      {"", 5, Encoding::kUtf16, 0},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.byte, byteAt(c.line, c.units, c.encoding))

@@ -27,9 +27,9 @@ std::vector<vplint::Diagnostic> lineFindings(std::string_view header,
 
 size_t countRule(const std::vector<vplint::Diagnostic>& findings,
                  std::string_view rule) {
-  return static_cast<size_t>(
-      std::count_if(findings.begin(), findings.end(),
-                    [&](const vplint::Diagnostic& d) { return d.rule == rule; }));
+  return static_cast<size_t>(std::count_if(
+      findings.begin(), findings.end(),
+      [&](const vplint::Diagnostic& d) { return d.rule == rule; }));
 }
 
 // The keyword a "did you mean" finding names, if it is one.
@@ -71,8 +71,11 @@ QuickFix fixFor(const vplint::Diagnostic& d, std::string_view line) {
   const std::string keyword = suggestedKeyword(d.message);
   if (!keyword.empty()) {
     const size_t end = line.find_first_of(" \t,", at);
-    return {"Change to `" + keyword + "`", at,
-            end == std::string_view::npos ? line.size() : end, keyword, d.rule,
+    return {"Change to `" + keyword + "`",
+            at,
+            end == std::string_view::npos ? line.size() : end,
+            keyword,
+            d.rule,
             true};
   }
   if (d.rule == "unit-suffix" || d.rule == "read-as-zero" ||
@@ -84,11 +87,19 @@ QuickFix fixFor(const vplint::Diagnostic& d, std::string_view line) {
     switch (vplint::classifyNotANumber(value)) {
       case vplint::NotANumber::kUnit:
       case vplint::NotANumber::kPercent:
-        return {"Remove the unit: `" + std::string(number) + "`", at, end,
-                std::string(number), d.rule, true};
+        return {"Remove the unit: `" + std::string(number) + "`",
+                at,
+                end,
+                std::string(number),
+                d.rule,
+                true};
       case vplint::NotANumber::kFraction:
-        return {"Drop the fraction: `" + std::string(number) + "`", at, end,
-                std::string(number), d.rule, true};
+        return {"Drop the fraction: `" + std::string(number) + "`",
+                at,
+                end,
+                std::string(number),
+                d.rule,
+                true};
       default:
         return {};
     }
@@ -99,8 +110,8 @@ QuickFix fixFor(const vplint::Diagnostic& d, std::string_view line) {
     const size_t last = line.rfind(';');
     std::string text(line.substr(first, last + 1 - first));
     std::replace(text.begin(), text.end(), ';', ',');
-    return {"Separate the values with commas", first, last + 1, text, d.rule,
-            true};
+    return {
+        "Separate the values with commas", first, last + 1, text, d.rule, true};
   }
   return {};
 }

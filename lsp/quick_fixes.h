@@ -14,11 +14,11 @@
 namespace vplsp {
 
 struct QuickFix {
-  std::string title;   // what the edit does, for the editor's menu
-  size_t from, to;     // the bytes of the line it replaces
-  std::string text;    // what it puts there
-  std::string rule;    // the checker's rule it answers
-  bool preferred;      // the one obvious fix of its finding
+  std::string title;  // what the edit does, for the editor's menu
+  size_t from, to;    // the bytes of the line it replaces
+  std::string text;   // what it puts there
+  std::string rule;   // the checker's rule it answers
+  bool preferred;     // the one obvious fix of its finding
 };
 
 // The fixes for the body line `lineText` of a drawing whose first line is

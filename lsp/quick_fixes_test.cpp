@@ -42,7 +42,7 @@ TEST(QuickFixes, ApplyTheCheckersAdvice) {
       {v2, "10;20;30;40..1,2,3",
        "Separate the values with commas => 10,20,30,40..1,2,3 "
        "[field-count]; "},
-      {v2, "VPCIRCLE 1;2;3", 
+      {v2, "VPCIRCLE 1;2;3",
        "Separate the values with commas => VPCIRCLE 1,2,3 [field-count]; "},
       {v1, "VPCURVE 7px", "Remove the unit: `7` => VPCURVE 7 [unit-suffix]; "},
       // No fix that leaves the finding: a line with too few values even

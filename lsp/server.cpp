@@ -26,7 +26,7 @@ enum ErrorCode {
 struct Reply {
   Reply() = default;
   explicit Reply(Json r) : result(std::move(r)) {}
-  Json result;  // null for a result of null
+  Json result;   // null for a result of null
   int code = 0;  // an error code, or 0 for a result
   std::string message;
 };
@@ -128,7 +128,8 @@ Reply Dispatch::request(const std::string& method, const Json& params) {
 }
 
 void Dispatch::notification(const std::string& method, const Json& params) {
-  if (!s_.initialized_ || s_.shutDown_) return;  // dropped, as the protocol says
+  if (!s_.initialized_ || s_.shutDown_)
+    return;  // dropped, as the protocol says
   if (method == "textDocument/didOpen") return didOpen(params);
   if (method == "textDocument/didChange") return didChange(params);
   if (method == "textDocument/didClose") return didClose(params);
@@ -163,9 +164,9 @@ Reply Dispatch::initialize(const Json& params) {
       {"colorProvider", true},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
   };
-  return Reply(Json{{"capabilities", std::move(capabilities)},
-                    {"serverInfo",
-                     {{"name", "vorplex-lsp"}, {"version", s_.version_}}}});
+  return Reply(Json{
+      {"capabilities", std::move(capabilities)},
+      {"serverInfo", {{"name", "vorplex-lsp"}, {"version", s_.version_}}}});
 }
 
 Server::Document* Dispatch::find(const Json& params, std::string* uri) {
@@ -200,14 +201,14 @@ Reply Dispatch::completion(const Json& params) {
   const size_t column = byteAt(line, at.character, s_.encoding_);
   for (const Completion& c :
        complete(doc->text.line(0), line, at.line, column)) {
-    items.push_back(Json{
-        {"label", c.label},
-        {"kind", 14},  // Keyword
-        {"detail", c.detail},
-        {"textEdit",
-         {{"range", range(at.line, units(*doc, at.line, c.from),
-                          units(*doc, at.line, column))},
-          {"newText", c.label}}}});
+    items.push_back(
+        Json{{"label", c.label},
+             {"kind", 14},  // Keyword
+             {"detail", c.detail},
+             {"textEdit",
+              {{"range", range(at.line, units(*doc, at.line, c.from),
+                               units(*doc, at.line, column))},
+               {"newText", c.label}}}});
   }
   return Reply(items);
 }
@@ -223,14 +224,13 @@ Reply Dispatch::documentColor(const Json& params) {
     return v <= 0 ? 0.0 : v >= 255 ? 1.0 : static_cast<double>(v) / 255;
   };
   for (const ColorPlace& c : findColors(doc->text.text())) {
-    colors.push_back(Json{
-        {"range", range(c.line, units(*doc, c.line, c.from),
-                        units(*doc, c.line, c.to))},
-        {"color",
-         {{"red", unit(c.color.R)},
-          {"green", unit(c.color.G)},
-          {"blue", unit(c.color.B)},
-          {"alpha", 1}}}});
+    colors.push_back(Json{{"range", range(c.line, units(*doc, c.line, c.from),
+                                          units(*doc, c.line, c.to))},
+                          {"color",
+                           {{"red", unit(c.color.R)},
+                            {"green", unit(c.color.G)},
+                            {"blue", unit(c.color.B)},
+                            {"alpha", 1}}}});
   }
   return Reply(colors);
 }
@@ -249,12 +249,13 @@ Reply Dispatch::colorPresentation(const Json& params) {
       !component("blue", &b) || !readRange(params, &from, &to))
     return fail(kInvalidParams, "colorPresentation needs color and range");
   const std::string label = colorText(r, g, b);
-  return Reply(Json::array(
-      {Json{{"label", label},
-            {"textEdit",
-             {{"range", {{"start", position(from.line, from.character)},
-                         {"end", position(to.line, to.character)}}},
-              {"newText", label}}}}}));
+  return Reply(
+      Json::array({Json{{"label", label},
+                        {"textEdit",
+                         {{"range",
+                           {{"start", position(from.line, from.character)},
+                            {"end", position(to.line, to.character)}}},
+                          {"newText", label}}}}}));
 }
 
 Reply Dispatch::codeAction(const Json& params) {
@@ -271,8 +272,8 @@ Reply Dispatch::codeAction(const Json& params) {
     if (const Json* list = member(*context, "diagnostics"))
       if (list->is_array())
         for (const Json& d : *list) given.push_back(&d);
-  const int64_t last = std::min({to.line, from.line + 1000,
-                                 doc->text.lineCount() - 1});
+  const int64_t last =
+      std::min({to.line, from.line + 1000, doc->text.lineCount() - 1});
   for (int64_t line = std::max<int64_t>(from.line, 1); line <= last; ++line) {
     const std::string_view text = doc->text.line(line);
     for (const QuickFix& fix : quickFixes(doc->text.line(0), text)) {
@@ -391,8 +392,8 @@ bool Server::handle(std::string_view body) {
   }
   const Json* id = member(message, "id");
   // An id is a number or a string; anything else cannot be answered by it.
-  const bool goodId = id != nullptr && (id->is_number_integer() ||
-                                        id->is_string());
+  const bool goodId =
+      id != nullptr && (id->is_number_integer() || id->is_string());
   const Json replyId = goodId ? *id : Json(nullptr);
   std::string jsonrpc, method;
   if (!message.is_object() || !stringMember(message, "jsonrpc", &jsonrpc) ||
@@ -411,8 +412,10 @@ bool Server::handle(std::string_view body) {
   if (params != nullptr && params->is_null()) params = nullptr;
   const Json noParams = Json::object();
   if (params != nullptr && !params->is_object() && !params->is_array()) {
-    if (goodId) send_(errorText(replyId, kInvalidParams, "params must be "
-                                                         "an object"));
+    if (goodId)
+      send_(errorText(replyId, kInvalidParams,
+                      "params must be "
+                      "an object"));
     return true;
   }
   Dispatch dispatch(this);

@@ -14,11 +14,10 @@ namespace {
 class Session {
  public:
   Session()
-      : server_([this](std::string m) { sent.push_back(std::move(m)); },
-                [this](CheckJob job) {
-                  sent.push_back(publishDiagnostics(job));
-                },
-                "9.9") {}
+      : server_(
+            [this](std::string m) { sent.push_back(std::move(m)); },
+            [this](CheckJob job) { sent.push_back(publishDiagnostics(job)); },
+            "9.9") {}
 
   // Sends `body`; returns what came back, one message a line.
   std::string send(const std::string& body) {
@@ -29,8 +28,10 @@ class Session {
     return out;
   }
   std::string request(int id, const std::string& method, const Json& params) {
-    return send(dumpJson(Json{
-        {"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}));
+    return send(dumpJson(Json{{"jsonrpc", "2.0"},
+                              {"id", id},
+                              {"method", method},
+                              {"params", params}}));
   }
   std::string notify(const std::string& method, const Json& params) {
     return send(dumpJson(
@@ -38,13 +39,15 @@ class Session {
   }
   // Initialized, with `encodings` offered, and the drawing `text` open.
   void open(const std::string& text, Json encodings = Json::array()) {
-    request(1, "initialize",
-            {{"capabilities", {{"general", {{"positionEncodings", encodings}}}}}});
+    request(
+        1, "initialize",
+        {{"capabilities", {{"general", {{"positionEncodings", encodings}}}}}});
     notify("initialized", Json::object());
-    notify("textDocument/didOpen",
-           {{"textDocument",
-             {{"uri", kUri}, {"languageId", "vorplex"}, {"version", 1},
-              {"text", text}}}});
+    notify("textDocument/didOpen", {{"textDocument",
+                                     {{"uri", kUri},
+                                      {"languageId", "vorplex"},
+                                      {"version", 1},
+                                      {"text", text}}}});
   }
   // The result of request `id` in `reply`.
   static Json result(const std::string& reply) {
@@ -98,19 +101,25 @@ TEST(Server, RefusesRequestsOutOfTurn) {
   Session s;
   s.open("VPFILE VERSION 2\n");
   EXPECT_EQ(R"({"error":{"code":-32600,"message":"initialize came twice"},)"
-            R"("id":2,"jsonrpc":"2.0"})" "\n",
+            R"("id":2,"jsonrpc":"2.0"})"
+            "\n",
             s.request(2, "initialize", Json::object()));
   EXPECT_EQ(R"({"error":{"code":-32601,"message":"no method )"
-            R"(textDocument/rename"},"id":3,"jsonrpc":"2.0"})" "\n",
+            R"(textDocument/rename"},"id":3,"jsonrpc":"2.0"})"
+            "\n",
             s.request(3, "textDocument/rename", Json::object()));
-  EXPECT_EQ(R"({"error":{"code":-32602,"message":"hover needs textDocument )"
-            R"(and position"},"id":4,"jsonrpc":"2.0"})" "\n",
-            s.request(4, "textDocument/hover", {{"textDocument", {{"uri", 1}}}}));
+  EXPECT_EQ(
+      R"({"error":{"code":-32602,"message":"hover needs textDocument )"
+      R"(and position"},"id":4,"jsonrpc":"2.0"})"
+      "\n",
+      s.request(4, "textDocument/hover", {{"textDocument", {{"uri", 1}}}}));
   EXPECT_EQ("", s.notify("$/cancelRequest", {{"id", 3}}));
-  EXPECT_EQ(R"({"id":5,"jsonrpc":"2.0","result":null})" "\n",
+  EXPECT_EQ(R"({"id":5,"jsonrpc":"2.0","result":null})"
+            "\n",
             s.request(5, "shutdown", nullptr));
   EXPECT_EQ(R"({"error":{"code":-32600,"message":"the server is shut )"
-            R"(down"},"id":6,"jsonrpc":"2.0"})" "\n",
+            R"(down"},"id":6,"jsonrpc":"2.0"})"
+            "\n",
             s.request(6, "textDocument/hover", Json::object()));
   EXPECT_EQ("", s.notify("exit", nullptr));
   EXPECT_FALSE(s.running);
@@ -150,8 +159,8 @@ TEST(Server, ChecksOnOpenAndOnEachIncrementalChange) {
   ASSERT_EQ(1u, s.sent.size());
   EXPECT_EQ(0u, parseJson(s.sent[0])["params"]["diagnostics"].size());
   // "20" becomes "2", U+1F600, "0": two UTF-16 units.
-  std::string out = s.notify(
-      "textDocument/didChange", change(2, 1, 4, 4, "\xF0\x9F\x98\x80"));
+  std::string out = s.notify("textDocument/didChange",
+                             change(2, 1, 4, 4, "\xF0\x9F\x98\x80"));
   Json d = parseJson(out)["params"];
   EXPECT_EQ(2, d["version"]);
   ASSERT_EQ(1u, d["diagnostics"].size()) << out;
@@ -166,8 +175,9 @@ TEST(Server, ChecksOnOpenAndOnEachIncrementalChange) {
            {{"textDocument", {{"uri", Session::kUri}, {"version", 4}}},
             {"contentChanges",
              Json::array({Json{{"text", "VPFILE VERSION 2\n1,x,3,4\n"}}})}});
-  out = s.notify("workspace/didChangeConfiguration",
-                 {{"settings", {{"vorplex", {{"disable", {"read-as-zero"}}}}}}});
+  out =
+      s.notify("workspace/didChangeConfiguration",
+               {{"settings", {{"vorplex", {{"disable", {"read-as-zero"}}}}}}});
   EXPECT_EQ(0u, parseJson(out)["params"]["diagnostics"].size()) << out;
   out = s.notify("textDocument/didClose",
                  {{"textDocument", {{"uri", Session::kUri}}}});
@@ -211,22 +221,23 @@ TEST(Server, HoversCompletesColoursAndFixes) {
       5, "textDocument/colorPresentation",
       {{"textDocument", doc},
        {"color", {{"red", 0}, {"green", 0.5}, {"blue", 1}, {"alpha", 1}}},
-       {"range", {{"start", {{"line", 2}, {"character", 13}}},
-                  {"end", {{"line", 2}, {"character", 20}}}}}}));
+       {"range",
+        {{"start", {{"line", 2}, {"character", 13}}},
+         {"end", {{"line", 2}, {"character", 20}}}}}}));
   EXPECT_EQ("0,128,255", r[0]["label"]);
   EXPECT_EQ("0,128,255", r[0]["textEdit"]["newText"]);
 
-  const Json finding{
-      {"range", {{"start", {{"line", 1}, {"character", 0}}},
-                 {"end", {{"line", 1}, {"character", 8}}}}},
-      {"code", "unknown-keyword"},
-      {"message", "m"}};
-  r = Session::result(s.request(
-      6, "textDocument/codeAction",
-      {{"textDocument", doc},
-       {"range", {{"start", {{"line", 1}, {"character", 0}}},
-                  {"end", {{"line", 1}, {"character", 0}}}}},
-       {"context", {{"diagnostics", {finding}}}}}));
+  const Json finding{{"range",
+                      {{"start", {{"line", 1}, {"character", 0}}},
+                       {"end", {{"line", 1}, {"character", 8}}}}},
+                     {"code", "unknown-keyword"},
+                     {"message", "m"}};
+  r = Session::result(s.request(6, "textDocument/codeAction",
+                                {{"textDocument", doc},
+                                 {"range",
+                                  {{"start", {{"line", 1}, {"character", 0}}},
+                                   {"end", {{"line", 1}, {"character", 0}}}}},
+                                 {"context", {{"diagnostics", {finding}}}}}));
   ASSERT_EQ(1u, r.size()) << r;
   EXPECT_EQ("Change to `VPSQUARE`", r[0]["title"]);
   EXPECT_EQ("quickfix", r[0]["kind"]);
@@ -240,11 +251,13 @@ TEST(Server, HoversCompletesColoursAndFixes) {
 TEST(Server, ChecksSvgDocumentsAsSvg) {
   Session s;
   s.request(1, "initialize", Json::object());
-  const std::string out = s.notify(
-      "textDocument/didOpen",
-      {{"textDocument",
-        {{"uri", "file:///d/a.svg"}, {"languageId", "xml"}, {"version", 1},
-         {"text", "<svg width=\"10px\" height=\"10\"></svg>"}}}});
+  const std::string out =
+      s.notify("textDocument/didOpen",
+               {{"textDocument",
+                 {{"uri", "file:///d/a.svg"},
+                  {"languageId", "xml"},
+                  {"version", 1},
+                  {"text", "<svg width=\"10px\" height=\"10\"></svg>"}}}});
   const Json d = parseJson(out)["params"]["diagnostics"];
   ASSERT_FALSE(d.empty()) << out;
   EXPECT_EQ(0, d[0]["range"]["start"]["line"]);

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+
 #include "common/system_error.h"
 #include "lsp/standard_streams.h"
 

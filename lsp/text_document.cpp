@@ -9,7 +9,8 @@ namespace {
 
 // Appends to `*starts` the start of each line that begins inside `text`
 // (behind a line feed), as offsets from `base`.
-void addStarts(std::string_view text, size_t base, std::vector<size_t>* starts) {
+void addStarts(std::string_view text, size_t base,
+               std::vector<size_t>* starts) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
@@ -39,8 +40,9 @@ size_t TextDocument::lineStart(int64_t line) const {
 std::string_view TextDocument::line(int64_t line) const {
   if (line < 0 || line >= lineCount()) return {};
   const size_t begin = starts_[static_cast<size_t>(line)];
-  size_t end = line + 1 < lineCount() ? starts_[static_cast<size_t>(line) + 1] - 1
-                                      : text_.size();
+  size_t end = line + 1 < lineCount()
+                   ? starts_[static_cast<size_t>(line) + 1] - 1
+                   : text_.size();
   if (end > begin && text_[end - 1] == '\r') --end;
   return std::string_view(text_).substr(begin, end - begin);
 }

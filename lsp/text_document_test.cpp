@@ -44,9 +44,9 @@ TEST(TextDocument, EditsARangeAndKeepsTheLinesInStep) {
       {"ab\ncd\nef", {0, 2}, {1, 0}, "", "abcd\nef"},
       {"ab\ncd\nef", {1, 0}, {1, 2}, "1\n2\n3", "ab\n1\n2\n3\nef"},
       {"ab\ncd", {1, 2}, {1, 2}, "\n", "ab\ncd\n"},
-      {"ab\ncd", {5, 0}, {9, 0}, "!", "ab\ncd!"},     // past the end
-      {"ab\ncd", {0, 99}, {0, 99}, "!", "ab!\ncd"},   // past the line
-      {"ab\ncd", {1, 1}, {0, 1}, "!", "ab\nc!d"},     // `to` before `from`
+      {"ab\ncd", {5, 0}, {9, 0}, "!", "ab\ncd!"},    // past the end
+      {"ab\ncd", {0, 99}, {0, 99}, "!", "ab!\ncd"},  // past the line
+      {"ab\ncd", {1, 1}, {0, 1}, "!", "ab\nc!d"},    // `to` before `from`
       {"\xF0\x9F\x8E\xA8x\n", {0, 2}, {0, 3}, "y", "\xF0\x9F\x8E\xA8y\n"},
   };
   for (const auto& c : cases) {

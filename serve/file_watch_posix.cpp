@@ -33,14 +33,15 @@ void FileWatch::open(const std::string& path, bool forcePolling) {
   // The folder, not the file: an editor that saves by renaming a new file
   // over the old one leaves a watch on the old one with nothing to say.
   const size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return;
   if (inotify_add_watch(fd_, folder.c_str(),
                         IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO |
-                            IN_MOVED_FROM | IN_CREATE | IN_DELETE |
-                            IN_ATTRIB) < 0) {
+                            IN_MOVED_FROM | IN_CREATE | IN_DELETE | IN_ATTRIB) <
+      0) {
     ::close(fd_);
     fd_ = -1;
   }

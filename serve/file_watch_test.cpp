@@ -37,7 +37,8 @@ TEST(FileWatch, SeesEachWayAnEditorChangesTheFile) {
     FileWatch watch;
     watch.open(file, polling);
     EXPECT_EQ(polling, watch.polling());
-    EXPECT_FALSE(watch.changed()) << "nothing happened yet, polling " << polling;
+    EXPECT_FALSE(watch.changed())
+        << "nothing happened yet, polling " << polling;
 
     writeFile(file, "VPFILE VERSION 2\n1,2,3,4\n");
     EXPECT_TRUE(changedSoon(watch)) << "written in place, polling " << polling;
@@ -46,8 +47,8 @@ TEST(FileWatch, SeesEachWayAnEditorChangesTheFile) {
     writeFile(folder + "/.plan.vorplex.swp", "x");
     writeFile(folder + "/plan.vorplex.new", "VPFILE VERSION 2\n");
     EXPECT_FALSE(watch.changed()) << "other files, polling " << polling;
-    ASSERT_EQ(0, std::rename((folder + "/plan.vorplex.new").c_str(),
-                             file.c_str()));
+    ASSERT_EQ(
+        0, std::rename((folder + "/plan.vorplex.new").c_str(), file.c_str()));
     EXPECT_TRUE(changedSoon(watch)) << "renamed over, polling " << polling;
 
     ASSERT_EQ(0, std::remove(file.c_str()));

@@ -69,18 +69,20 @@ class Preview {
         vp::FileBytes bytes;
         std::string err;
         if (!vp::readWholeFile(file_, &bytes, &err)) {
-          send(socket, vpserve::response(404, "text/plain", "", err + "\n", head));
+          send(socket,
+               vpserve::response(404, "text/plain", "", err + "\n", head));
           return false;
         }
-        send(socket, vpserve::response(
-                         200, "text/x-vorplex",
-                         "X-Drawing-Name: " + headerSafe(baseName(file_)) + "\r\n",
-                         bytes.view(), head));
+        send(socket, vpserve::response(200, "text/x-vorplex",
+                                       "X-Drawing-Name: " +
+                                           headerSafe(baseName(file_)) + "\r\n",
+                                       bytes.view(), head));
         return false;
       }
       case vpserve::Route::kEvents:
         if (head) {
-          send(socket, vpserve::response(200, "text/event-stream", "", "", true));
+          send(socket,
+               vpserve::response(200, "text/event-stream", "", "", true));
           return false;
         }
         // The stream stays open; a client that loses it comes back after
@@ -144,8 +146,9 @@ int main(int argc, char** argv) {
   options.addText("host", "The address to listen on", &host);
   options.addFlag("open", "Open the page in the browser (xdg-open)", &open);
   options.addText("page", "The folder of the built playground page", &page);
-  options.addFlag("poll", "Look at the file every 50 ms instead of waiting "
-                          "for file-system events",
+  options.addFlag("poll",
+                  "Look at the file every 50 ms instead of waiting "
+                  "for file-system events",
                   &poll);
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0),
                                            argv + argc);
@@ -189,10 +192,10 @@ int main(int argc, char** argv) {
   }
   vpserve::FileWatch watch;
   watch.open(file, poll);
-  const std::string url = "http://" +
-                          (host.find(':') != std::string::npos ? "[" + host + "]"
-                                                               : host) +
-                          ":" + std::to_string(bound) + "/";
+  const std::string url =
+      "http://" +
+      (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
+      std::to_string(bound) + "/";
   vp::printOut("vorplex-serve: showing " + file + " at " + url + "\n");
   vp::flushOut();
   if (open && !vpserve::startInBackground("xdg-open", url))
@@ -248,8 +251,9 @@ int main(int argc, char** argv) {
           still.push_back(std::move(c));
           continue;
         case vpserve::Parse::kBad:
-          vpserve::writeAll(c.socket, vpserve::response(400, "text/plain", "",
-                                                        "bad request\n", false));
+          vpserve::writeAll(
+              c.socket,
+              vpserve::response(400, "text/plain", "", "bad request\n", false));
           vpserve::closeSocket(c.socket);
           continue;
         case vpserve::Parse::kOk:

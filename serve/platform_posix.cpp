@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,8 +28,8 @@ bool listenOn(const std::string& host, int port, int* socketOut, int* boundPort,
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  const int rc = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints,
-                             &found);
+  const int rc =
+      getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
   if (rc != 0) {
     *err = "resolve " + host + ": " + gai_strerror(rc);
     return false;
@@ -105,7 +105,8 @@ void waitReadable(const std::vector<int>& sockets, int watchFd, int timeoutMs,
   ready->assign(fds.size(), false);
   if (n <= 0) return;
   for (size_t i = 0; i < fds.size(); ++i)
-    (*ready)[i] = fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR));
+    (*ready)[i] =
+        fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP | POLLERR));
 }
 
 bool startInBackground(const std::string& program, const std::string& arg) {
@@ -119,8 +120,8 @@ bool startInBackground(const std::string& program, const std::string& arg) {
   char* argv[] = {const_cast<char*>(program.c_str()),
                   const_cast<char*>(arg.c_str()), nullptr};
   pid_t pid;
-  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv,
-                              environ);
+  const int rc =
+      posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   return rc == 0;
 }
@@ -130,7 +131,8 @@ bool insideFolder(const std::string& folder, const std::string& file) {
   if (::realpath(folder.c_str(), base) == nullptr ||
       ::realpath(file.c_str(), real) == nullptr)
     return false;
-  const std::string root = std::string(base) == "/" ? "/" : std::string(base) + "/";
+  const std::string root =
+      std::string(base) == "/" ? "/" : std::string(base) + "/";
   return std::string(real).compare(0, root.size(), root) == 0;
 }
 

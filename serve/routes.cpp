@@ -17,17 +17,15 @@ std::string livePage(std::string_view html) {
   // Inside the policy's meta element only: the first "connect-src" behind
   // "Content-Security-Policy".
   const size_t meta = html.find("Content-Security-Policy");
-  const size_t at = meta == std::string_view::npos
-                        ? meta
-                        : html.find("connect-src", meta);
+  const size_t at =
+      meta == std::string_view::npos ? meta : html.find("connect-src", meta);
   if (at == std::string_view::npos) return std::string(html);
   size_t end = at;
   while (end < html.size() && html[end] != ';' && html[end] != '"') ++end;
   // The directive's sources, 'none' dropped ('none' stands alone) and
   // 'self' added.
   std::string directive = "connect-src";
-  const std::string_view sources =
-      html.substr(at + 11, end - at - 11);
+  const std::string_view sources = html.substr(at + 11, end - at - 11);
   size_t i = 0;
   bool self = false;
   while (i < sources.size()) {

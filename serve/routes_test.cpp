@@ -28,8 +28,7 @@ TEST(RouteOf, AnswersOnlyTheTablesPaths) {
       {"http://127.0.0.1/drawing", Route::kNotFound},
       {"*", Route::kNotFound},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.route, routeOf(c.target)) << c.target;
+  for (const auto& c : cases) EXPECT_EQ(c.route, routeOf(c.target)) << c.target;
 }
 
 TEST(LivePage, LetsThePageReachItsOwnOriginAndNothingElse) {
