@@ -1,6 +1,7 @@
 -- Neovim's own client against vorplex-lsp: open the drawing, wait for the
 -- findings, fix a line through the buffer (sent as an incremental change),
--- wait for the findings to follow, and write both lists to $OUT.
+-- wait for the findings to follow, turn a rule off, and write each list
+-- to $OUT.
 local out = assert(io.open(os.getenv('OUT'), 'w'))
 local client = vim.lsp.start_client({
   name = 'vorplex',
@@ -23,6 +24,11 @@ list(ok and 'opened' or 'opened: timed out')
 vim.api.nvim_buf_set_text(0, 1, 0, 1, 8, { 'VPSQUARE' })
 ok = vim.wait(10000, function() return #vim.diagnostic.get(0) == 1 end, 20)
 list(ok and 'fixed' or 'fixed: timed out')
+-- A rule turned off, as a user's settings send it.
+vim.lsp.get_client_by_id(client).notify('workspace/didChangeConfiguration',
+  { settings = { vorplex = { disable = { 'read-as-zero' } } } })
+ok = vim.wait(10000, function() return #vim.diagnostic.get(0) == 0 end, 20)
+list(ok and 'read-as-zero turned off' or 'read-as-zero turned off: timed out')
 vim.lsp.stop_client(client)
 vim.wait(2000, function() return vim.lsp.get_client_by_id(client) == nil end, 20)
 out:close()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # vorplex-lsp in a real client: Neovim's built-in one, headless, on a
 # faulty drawing; the findings it shows (vim.diagnostic.get()) before and
-# after a line is fixed in the buffer.
+# after a line is fixed in the buffer, and with a rule turned off.
 #   tests/lsp/nvim_check.sh <vorplex-lsp>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +18,8 @@ expected='opened
 1:0-8 2 vorplex-lint: `VPSQAURE`: did you mean `VPSQUARE`? The line is read as a segment line and passed over
 2:17-21 2 vorplex-lint: `20px`: a unit after the digits; the radius reads as 0
 fixed
-2:17-21 2 vorplex-lint: `20px`: a unit after the digits; the radius reads as 0'
+2:17-21 2 vorplex-lint: `20px`: a unit after the digits; the radius reads as 0
+read-as-zero turned off'
 actual=$(cat found.txt 2>/dev/null || echo "(Neovim wrote nothing)")
 if [ "$actual" != "$expected" ]; then
   echo "FAIL: Neovim shows"
