@@ -2,13 +2,17 @@
 # On Linux and other Unix systems the usual tree under the prefix: the
 # programs (and the checker, its language server and the live preview) in bin/, their manual pages in share/man/man1/, the users' README
 # and examples in share/doc/vorplex/, and what shells, editors and desktops
-# read from share/. On Windows the flat layout of the zip: both programs
-# side by side, with README and LICENSE.
+# read from share/. On Windows the flat layout of the zip: the programs
+# side by side, with the VS Code extension, README and LICENSE.
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS vorplex svg2vorplex vorplex-lint RUNTIME DESTINATION .)
+  install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-lsp
+          RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
+  if(VP_VSIX)
+    install(FILES ${VP_VSIX} DESTINATION .)
+  endif()
 else()
   install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-lsp vorplex-serve
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,8 +1,7 @@
 // The server's two streams, read and written unbuffered: standard input a
 // piece at a time, as soon as any bytes are there (stdio's fread would
 // wait for a full buffer), standard output one whole message per write.
-// The platform's part lives in standard_streams_posix.cpp (the Windows
-// build has no language server yet).
+// The platform parts live in standard_streams_posix.cpp and _win32.cpp.
 #ifndef VORPLEX_LSP_STANDARD_STREAMS_H_
 #define VORPLEX_LSP_STANDARD_STREAMS_H_
 
