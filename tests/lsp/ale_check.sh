@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # vorplex-lsp in Vim through ALE, set up as the users' README says: the
 # findings of a faulty drawing in the location list.
-#   tests/lsp/ale_check.sh <vorplex-lsp>
+#   tests/lsp/ale_check.sh <vorplex-lsp> <source dir>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 server=$(cd "$(dirname "$1")" && pwd)
+source=$2
+recipe=$(sed -n '/^call ale#linter#Define/,/^\\})$/p' "$here/ale_check.vim")
+readme=$(sed -n '/^    call ale#linter#Define/,/^    \\})$/p' "$source/doc/README.md" | sed 's/^    //')
+if [ -z "$recipe" ] || [ "$recipe" != "$readme" ]; then
+  printf 'FAIL: the recipe differs from doc/README.md'"'"'s:\n%s\n' "$readme"
+  exit 1
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/faulty.vorplex" "$work/"
