@@ -1,21 +1,27 @@
 # What `cmake --install` (and so `make install` and the packages) puts where.
 # On Linux and other Unix systems the usual tree under the prefix: the
-# programs (the checker and the filters too) in bin/, their manual pages in
-# share/man/man1/, libvorplex in lib/ with its header, the users' README
+# programs (the checker, the filters, the language server and the live
+# preview too) in bin/, their manual pages in share/man/man1/, libvorplex in
+# lib/ with its header, the users' README
 # and examples in share/doc/vorplex/, and what shells, editors and desktops
-# read from share/. On Windows the flat layout of the zip: both programs
-# side by side, with README and LICENSE.
+# read from share/. On Windows the flat layout of the zip: the programs
+# side by side, with the VS Code extension, README and LICENSE.
 include(GNUInstallDirs)
 
 if(WIN32)
   install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-render
-          vorplex-import RUNTIME DESTINATION .)
+          vorplex-import vorplex-lsp RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
+  if(VP_VSIX)
+    install(FILES ${VP_VSIX} DESTINATION .)
+  endif()
 else()
   install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-render
-          vorplex-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+          vorplex-import vorplex-lsp vorplex-serve
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES man/vorplex.1 man/svg2vorplex.1 man/vorplex-lint.1
-          man/vorplex-render.1 man/vorplex-import.1
+          man/vorplex-render.1 man/vorplex-import.1 man/vorplex-lsp.1
+          man/vorplex-serve.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES man/libvorplex.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
   # The users' README (the one in the tree's root is for developers) and
@@ -29,7 +35,7 @@ else()
   # <command>.fish; zsh finds _vorplex in site-functions (under /usr/local
   # in its fpath; the .deb moves it to Debian's vendor-completions).
   foreach(command vorplex svg2vorplex vorplex-lint vorplex-render
-          vorplex-import)
+          vorplex-import vorplex-lsp vorplex-serve)
     install(FILES completions/vorplex.bash RENAME ${command}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
     install(FILES completions/${command}.fish
@@ -44,6 +50,11 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
   install(FILES editors/vim/ftdetect/vorplex.vim
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+
+  # The VS Code extension, for `code --install-extension`.
+  if(VP_VSIX)
+    install(FILES ${VP_VSIX} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex)
+  endif()
 
   # The file type text/x-vorplex for desktops (the .deb's trigger runs
   # update-mime-database; after `make install`, run it by hand), and the

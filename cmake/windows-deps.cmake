@@ -6,7 +6,7 @@
 #
 # The sources are fetched by scripts/windows-leg (scripts/fetch-sources) into
 # VP_WIN_DEPS_DIR, one folder per source package: expat, zlib, libpng1.6,
-# libjpeg-turbo.
+# libjpeg-turbo, nlohmann-json3.
 # GoogleTest comes from /usr/src/googletest.
 
 include(${CMAKE_CURRENT_LIST_DIR}/dependencies.cmake)
@@ -36,6 +36,11 @@ vp_build_dependency(libjpeg-turbo "${VP_WIN_DEPS_DIR}/libjpeg-turbo"
 vp_build_dependency(expat "${VP_WIN_DEPS_DIR}/expat/expat"
   -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF
   -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF)
+
+# Header-only; its install puts the headers and its CMake package in the
+# prefix.
+vp_build_dependency(nlohmann_json "${VP_WIN_DEPS_DIR}/nlohmann-json3"
+  -DJSON_BuildTests=OFF -DJSON_Install=ON)
 
 if(VP_BUILD_TESTS)
   vp_build_dependency(googletest "${VP_GTEST_SOURCE_DIR}"

@@ -1,5 +1,5 @@
-# bash completion for vorplex, svg2vorplex, vorplex-lint, vorplex-render
-# and vorplex-import.
+# bash completion for vorplex, svg2vorplex, vorplex-lint, vorplex-render,
+# vorplex-import, vorplex-lsp and vorplex-serve.
 #
 # The programs take options with one or two leading hyphens (-file and
 # --file are the same), a text option's value behind "=" or as the next
@@ -7,15 +7,21 @@
 # vorplex and svg2vorplex stop reading options at the first other word or
 # after "--" and ignore what follows, so nothing is offered there;
 # vorplex-lint takes drawing and SVG files from there on, the filters
-# vorplex-render and vorplex-import their one input file.
+# vorplex-render and vorplex-import their one input file, vorplex-serve one
+# drawing.
 
 _vorplex_truth_values='1 t T TRUE true True 0 f F FALSE false False'
 
-# _vorplex_complete <file glob> <text options> <flags> [files]
+# _vorplex_complete <file glob> <text options> <flags> [files] [folder
+# options] [other text options]
 # The text options take a file matching the glob; "files" means the
-# program also takes such files as arguments.
+# program also takes such files as arguments, "file" one of them. Folder
+# options take a
+# folder; for the other text options (a port, an address) nothing is
+# offered.
 _vorplex_complete() {
-  local glob=$1 texts=" $2 " flags=" $3 " positional=$4
+  local glob=$1 files=" $2 " flags=" $3 " positional=$4 folders=" $5 " plain=" $6 "
+  local texts=" $2 $5 $6 "
   local cur prev words cword split=
   _init_completion -n =: || return
   # -name=value and --name=value: the value is completed. (bash itself
@@ -35,7 +41,11 @@ _vorplex_complete() {
       continue
     fi
     if [[ $word == -- || $word == - || $word != -* ]]; then
-      [[ -n $positional ]] && _filedir "$glob"
+      # Many files, or the one file right behind "--".
+      if [[ $positional == files ||
+            ($positional == file && $word == -- && $i == $((cword - 1))) ]]; then
+        _filedir "$glob"
+      fi
       return
     fi
     name=${word#-}
@@ -48,8 +58,12 @@ _vorplex_complete() {
   if [[ -n $expect_value || $split == true ]]; then
     name=${prev#-}
     name=${name#-}
-    if [[ $texts == *" $name "* ]]; then
+    if [[ $files == *" $name "* ]]; then
       _filedir "$glob"
+    elif [[ $folders == *" $name "* ]]; then
+      _filedir -d
+    elif [[ $plain == *" $name "* ]]; then
+      :
     elif [[ $split == true && $flags == *" $name "* ]]; then
       COMPREPLY=($(compgen -W "$_vorplex_truth_values" -- "$cur"))
     fi
@@ -75,9 +89,13 @@ _svg2vorplex() { _vorplex_complete svg file verbose; }
 _vorplex_lint() { _vorplex_complete '@(vorplex|svg)' "" version files; }
 _vorplex_render() { _vorplex_complete '@(vorplex|svg)' o "check version" files; }
 _vorplex_import() { _vorplex_complete '@(vorplex|svg)' o "check version" files; }
+_vorplex_lsp() { _vorplex_complete '' "" "stdio version"; }
+_vorplex_serve() { _vorplex_complete vorplex "" "open poll" file page "host port"; }
 
 complete -F _vorplex vorplex
 complete -F _svg2vorplex svg2vorplex
 complete -F _vorplex_lint vorplex-lint
 complete -F _vorplex_render vorplex-render
 complete -F _vorplex_import vorplex-import
+complete -F _vorplex_lsp vorplex-lsp
+complete -F _vorplex_serve vorplex-serve

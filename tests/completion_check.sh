@@ -62,6 +62,18 @@ cases=(
   'vorplex-import --check --v|--version'
   'vorplex-import |a.vorplex b.svg dir'
   'vorplex-import a.svg --c|'
+  'vorplex-lsp --s|--stdio'
+  'vorplex-lsp --|--h --help --stdio --version'
+  'vorplex-lsp --stdio --v|--version'
+  'vorplex-serve -- |a.vorplex dir'
+  'vorplex-serve --p|--page --poll --port'
+  'vorplex-serve --o|--open'
+  'vorplex-serve |a.vorplex dir'
+  'vorplex-serve --port |'
+  'vorplex-serve --port 8000 |a.vorplex dir'
+  'vorplex-serve --page |dir'
+  'vorplex-serve --open=f|f false'
+  'vorplex-serve a.vorplex |'
 )
 
 bash_candidates() {

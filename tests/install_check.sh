@@ -27,7 +27,7 @@ actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' |
 for f in "$root$prefix"/bin/*; do
   [ -x "$f" ] || fail "$f is not executable"
 done
-for page in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import; do
+for page in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import vorplex-lsp vorplex-serve; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
@@ -57,7 +57,7 @@ cmp plan.vorplex "$tmp/built/plan.vorplex" ||
 # installed share/ as their data directory: bash-completion loads the
 # command's file on first use, fish reads vendor_completions.d.
 share=$root$prefix/share
-for command in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import; do
+for command in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import vorplex-lsp vorplex-serve; do
   registration=$(XDG_DATA_DIRS=$share bash --norc --noprofile -c \
     'source /usr/share/bash-completion/bash_completion; __load_completion "$1"; complete -p "$1"' \
     bash "$command" 2>&1) || true
@@ -66,7 +66,7 @@ for command in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import; d
   [ -x "$root$prefix/bin/$command" ] || continue
   found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
     'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
-  [ "$found" = "--h --help " ] || fail "fish does not load the installed completion of $command: $found"
+  [[ " $found" == *" --h --help "* ]] || fail "fish does not load the installed completion of $command: $found"
 done
 
 out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.svg 2>&1) ||
@@ -79,5 +79,16 @@ out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.s
   fail "the installed vorplex-render's SVG differs from examples/plan.svg"
 "$bin/vorplex-import" - <plan.svg | cmp - plan.vorplex ||
   fail "the installed vorplex-import's drawing differs from svg2vorplex's"
+# The installed preview finds the installed page by itself.
+if grep -q '^VP_PLAYGROUND:BOOL=ON' "$build/CMakeCache.txt"; then
+  "$bin/vorplex-serve" "$source/examples/plan.vorplex" >"$tmp/serve.out" 2>&1 &
+  serve=$!
+  for _ in $(seq 100); do grep -q ' at http' "$tmp/serve.out" && break; sleep 0.05; done
+  url=$(sed -n 's/.* at \(http:.*\)$/\1/p' "$tmp/serve.out")
+  page=$(curl -sf "$url" | sed "s/connect-src 'self'/connect-src 'none'/") || true
+  kill "$serve"
+  [ "$page" = "$(cat "$root$prefix/share/doc/vorplex/playground/index.html")" ] ||
+    fail "the installed vorplex-serve does not serve the installed page: $(cat "$tmp/serve.out")"
+fi
 
 echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"

@@ -12,6 +12,33 @@
 
 namespace vorplex {
 
+// The two header lines, compared byte for byte with the first line.
+inline constexpr std::string_view kHeaderV2 = "VPFILE VERSION 2";
+inline constexpr std::string_view kHeaderV1 = "VORPLEX FILE FORMAT V1";
+
+// A keyword a body line may begin with ("VPEXIT", which must be the whole
+// line, aside).
+struct Keyword {
+  std::string_view text;
+  LineKind kind;
+  bool v2Only;  // in version 1 such a line is a segment line
+};
+
+// Every keyword, in the order the reader tests them; no keyword is a
+// prefix of another.
+inline constexpr Keyword kKeywords[] = {
+    {"VPRESDEFINEX", LineKind::kWidth, false},
+    {"VPRESDEFINEY", LineKind::kHeight, false},
+    {"VPMARGIN", LineKind::kMargin, false},
+    {"VPFONTSIZE", LineKind::kFontSize, false},
+    {"VPCURVE", LineKind::kCurve, false},
+    {"VPTXT.Top", LineKind::kTopText, false},
+    {"VPTXT.Bottom", LineKind::kBottomText, false},
+    {"VPFILL", LineKind::kFill, true},
+    {"VPCIRCLE", LineKind::kCircle, true},
+    {"VPSQUARE", LineKind::kSquare, true},
+};
+
 // The caption of a "VPTXT" line: the bytes strictly between its first and
 // its last apostrophe; empty with fewer than two apostrophes.
 //   extractText("VPTXT.Top 'It's here'") is "It's here"

@@ -20,6 +20,7 @@ import {
   TooLarge, decodeDrawing, decodeImport, encodeDrawing, encodeImport, kMostBytes, megabytes,
 } from './share.js';
 import { isDark, setUpTheme } from './theme.js';
+import { startLive } from './live.js';
 
 /* global VORPLEX_WORKER_SOURCE, VORPLEX_EXAMPLES */
 const examples = VORPLEX_EXAMPLES;
@@ -569,6 +570,8 @@ async function openLink(fragment) {
 
 async function start() {
   setUpTheme($('theme'));
+  const notice = (text) => { $('notice').textContent = text; };
+  if (await startLive({ load: (bytes, name) => loadDrawing(bytes, name, 'live'), notice })) return;
   const fragment = new URLSearchParams(location.hash.slice(1));
   if (fragment.has('d') && await openLink(fragment)) return;
   const kept = keptDrawing();
