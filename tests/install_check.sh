@@ -63,7 +63,7 @@ for command in vorplex svg2vorplex vorplex-lint; do
   [ -x "$root$prefix/bin/$command" ] || continue
   found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
     'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
-  [ "$found" = "--h --help " ] || fail "fish does not load the installed completion of $command: $found"
+  [ "$found" = "--help " ] || fail "fish does not load the installed completion of $command: $found"
 done
 
 out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.svg 2>&1) ||
