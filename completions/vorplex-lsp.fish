@@ -14,6 +14,6 @@ function __vorplex_lsp_in_options
 end
 
 complete -c vorplex-lsp -f
-complete -c vorplex-lsp -n __vorplex_lsp_in_options -o h -l h -o help -l help -d 'Print the option summary'
+complete -c vorplex-lsp -n __vorplex_lsp_in_options -o h -o help -l help -d 'Print the option summary'
 complete -c vorplex-lsp -n __vorplex_lsp_in_options -o stdio -l stdio -d 'Serve over standard input and output'
 complete -c vorplex-lsp -n __vorplex_lsp_in_options -o version -l version -d 'Print the version'

@@ -65,14 +65,14 @@ function __vorplex_serve_truth_values
     set -l word (commandline -ct)
     set -l flag (string match -r -- '^--?(?:open|poll)=' $word)
     or return
-    for value in 1 t T TRUE true True 0 f F FALSE false False
+    for value in true false
         echo $flag$value
     end
 end
 
 complete -c vorplex-serve -f
 complete -c vorplex-serve -n __vorplex_serve_wants_file -a '(__vorplex_serve_files)'
-complete -c vorplex-serve -n __vorplex_serve_in_options -o h -l h -o help -l help -d 'Print the option summary'
+complete -c vorplex-serve -n __vorplex_serve_in_options -o h -o help -l help -d 'Print the option summary'
 complete -c vorplex-serve -n __vorplex_serve_in_options -o port -l port -x -d 'The port to listen on (0: a free one)'
 complete -c vorplex-serve -n __vorplex_serve_in_options -o host -l host -x -d 'The address to listen on'
 complete -c vorplex-serve -n __vorplex_serve_in_options -o page -l page -x -a '(__fish_complete_directories)' -d 'The folder of the playground page'

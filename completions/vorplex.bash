@@ -10,15 +10,29 @@
 # vorplex-render and vorplex-import their one input file, vorplex-serve one
 # drawing.
 
-_vorplex_truth_values='1 t T TRUE true True 0 f F FALSE false False'
+# Every spelling of the two is accepted; these are the ones the manual
+# pages and the README write.
+_vorplex_truth_values='true false'
+
+# _vorplex_files <glob>: _filedir's directories and files matching the
+# glob, less any that does not exist: bash hands candidates over one a
+# line, so a name holding a line feed comes back cut in two, and neither
+# piece is offered.
+_vorplex_files() {
+  _filedir "$1"
+  local candidate kept=()
+  for candidate in "${COMPREPLY[@]}"; do
+    [[ -e ${candidate/#\~/$HOME} ]] && kept+=("$candidate")
+  done
+  COMPREPLY=("${kept[@]}")
+}
 
 # _vorplex_complete <file glob> <text options> <flags> [files] [folder
 # options] [other text options]
 # The text options take a file matching the glob; "files" means the
 # program also takes such files as arguments, "file" one of them. Folder
-# options take a
-# folder; for the other text options (a port, an address) nothing is
-# offered.
+# options take a folder; for the other text options (a port, an address)
+# nothing is offered.
 _vorplex_complete() {
   local glob=$1 files=" $2 " flags=" $3 " positional=$4 folders=" $5 " plain=" $6 "
   local texts=" $2 $5 $6 "
@@ -44,7 +58,7 @@ _vorplex_complete() {
       # Many files, or the one file right behind "--".
       if [[ $positional == files ||
             ($positional == file && $word == -- && $i == $((cword - 1))) ]]; then
-        _filedir "$glob"
+        _vorplex_files "$glob"
       fi
       return
     fi
@@ -59,9 +73,9 @@ _vorplex_complete() {
     name=${prev#-}
     name=${name#-}
     if [[ $files == *" $name "* ]]; then
-      _filedir "$glob"
+      _vorplex_files "$glob"
     elif [[ $folders == *" $name "* ]]; then
-      _filedir -d
+      _vorplex_files -d
     elif [[ $plain == *" $name "* ]]; then
       :
     elif [[ $split == true && $flags == *" $name "* ]]; then
@@ -71,16 +85,18 @@ _vorplex_complete() {
   fi
 
   if [[ $cur == -* ]]; then
-    # "-" and "--..." offer the two-hyphen spelling, "-x..." the one-hyphen.
+    # "-" and "--..." offer the two-hyphen spelling, "-x..." the one-hyphen;
+    # -h has no two-hyphen spelling of its own.
     local dashes=--
     [[ $cur == -[!-]* ]] && dashes=-
-    local names=($texts $flags h help) candidates=()
+    local names=($texts $flags help) candidates=()
+    [[ $dashes == - ]] && names+=(h)
     for name in "${names[@]}"; do
       candidates+=("$dashes$name")
     done
     COMPREPLY=($(compgen -W "${candidates[*]}" -- "$cur"))
   elif [[ -n $positional ]]; then
-    _filedir "$glob"
+    _vorplex_files "$glob"
   fi
 }
 
