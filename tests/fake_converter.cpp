@@ -12,6 +12,8 @@
 //                    and into the file "late"
 #ifdef _WIN32
 #include <windows.h>
+// An old macro of windows.h, and the name of a function in image_probe.h.
+#undef near
 #else
 #include <unistd.h>
 #endif
