@@ -8,6 +8,7 @@
 
 #include "common/win32.h"
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -61,6 +62,7 @@ void removeNative(const NativeChar* path) { ::unlink(path); }
 void restoreNative(const NativeChar* from, const NativeChar* to) {
   ::rename(from, to);
 }
+#ifdef __linux__
 // What getdents64 fills in; the listing call that needs no memory of its
 // own, as opendir would.
 struct DirectoryEntry {
@@ -99,6 +101,23 @@ void removeFolderNative(const NativeChar* path) {
   }
   ::rmdir(path);
 }
+#else
+// Where there are no signals to handle (the WebAssembly build), the usual
+// listing serves.
+void removeFolderNative(const NativeChar* path) {
+  if (DIR* folder = ::opendir(path)) {
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string inside = std::string(path) + "/" + entry->d_name;
+      if (std::strcmp(entry->d_name, ".") != 0 &&
+          std::strcmp(entry->d_name, "..") != 0 &&
+          ::unlink(inside.c_str()) != 0)
+        ::rmdir(inside.c_str());
+    }
+    ::closedir(folder);
+  }
+  ::rmdir(path);
+}
+#endif
 #endif
 
 enum class Kind { kFile, kFolder, kSetAside };
