@@ -110,8 +110,14 @@ bool ConverterFiles::takeImage(std::string* err) {
   vp::HeldInterrupts held;
   std::string taken, ignored;
   // Where the name cannot be freed (the converter made its folder
-  // read-only, say), the image is checked where it is, as it always was.
-  if (!moveToScratchName(jpgName_, ".jpg", &taken, &ignored)) return true;
+  // read-only, say), the image is checked where it is, as it always was,
+  // and the earlier JPG, which could not come back either, is not put back
+  // over it later.
+  if (!moveToScratchName(jpgName_, ".jpg", &taken, &ignored)) {
+    if (!setAside_.empty()) vp::forgetSetAsideFile(setAside_);
+    setAside_.clear();
+    return true;
+  }
   vp::notePartialFile(taken);
   scratch_.push_back(taken);
   imageName_ = taken;
