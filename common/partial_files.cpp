@@ -8,6 +8,7 @@
 
 #include "common/win32.h"
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -61,6 +62,7 @@ void removeNative(const NativeChar* path) { ::unlink(path); }
 void restoreNative(const NativeChar* from, const NativeChar* to) {
   ::rename(from, to);
 }
+#ifdef __linux__
 // What getdents64 fills in; the listing call that needs no memory of its
 // own, as opendir would.
 struct DirectoryEntry {
@@ -70,10 +72,6 @@ struct DirectoryEntry {
   unsigned char type;
   char name[1];
 };
-#ifdef __EMSCRIPTEN__
-// The page's build has no listing call, and no converter folder to empty.
-void removeFolderNative(const NativeChar* path) { ::rmdir(path); }
-#else
 void removeFolderNative(const NativeChar* path) {
   // One removal at a time: the handler holds the other signals back.
   alignas(8) static char listing[8192];
@@ -103,7 +101,23 @@ void removeFolderNative(const NativeChar* path) {
   }
   ::rmdir(path);
 }
-#endif  // __EMSCRIPTEN__
+#else
+// Where there are no signals to handle (the WebAssembly build), the usual
+// listing serves.
+void removeFolderNative(const NativeChar* path) {
+  if (DIR* folder = ::opendir(path)) {
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string inside = std::string(path) + "/" + entry->d_name;
+      if (std::strcmp(entry->d_name, ".") != 0 &&
+          std::strcmp(entry->d_name, "..") != 0 &&
+          ::unlink(inside.c_str()) != 0)
+        ::rmdir(inside.c_str());
+    }
+    ::closedir(folder);
+  }
+  ::rmdir(path);
+}
+#endif
 #endif
 
 enum class Kind { kFile, kFolder, kSetAside };

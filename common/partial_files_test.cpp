@@ -35,8 +35,8 @@ TEST(PartialFiles, RemovesWhatIsNotedAndNotForgotten) {
 }
 
 // A file set aside comes back under its name, over a partial file there or
-// where none is; a noted folder goes with all it holds; the symbolic link
-// inside is removed, not what it points to.
+// where none is; a noted folder goes with all it holds; a symbolic link
+// inside (where there are any) is removed, not what it points to.
 TEST(PartialFiles, PutsFilesSetAsideBackAndRemovesFolders) {
   const fs::path dir = vptest::makeTempDir("vpsetaside");
   const auto path = [&](const std::string& name) {
@@ -57,17 +57,18 @@ TEST(PartialFiles, PutsFilesSetAsideBackAndRemovesFolders) {
     }
     fs::create_directories(path("run/empty"));
     std::ofstream(path("run/magick-1")) << "scratch";
-    fs::create_symlink(path("kept.svg"), path("run/magick-2"));
     std::ofstream(path("kept.svg")) << "kept";
+#ifndef _WIN32
+    fs::create_symlink(path("kept.svg"), path("run/magick-2"));
+#endif
     notePartialFolder(path("run"));
     removePartialFiles();
     EXPECT_EQ("old", read(path("old.jpg"))) << shown;
     EXPECT_FALSE(fs::exists(path("aside.jpg"))) << shown;
     EXPECT_FALSE(fs::exists(path("run"))) << shown;
     EXPECT_EQ("kept", read(path("kept.svg"))) << shown;
-    forgetSetAsideFile(path("aside.jpg"));
-    forgetPartialFolder(path("run"));
-    if (partialThere) forgetPartialFile(path("old.jpg"));
+    // The notes stay, as after any removal: the next round's removal finds
+    // them done already.
   }
   fs::remove_all(dir);
 }

@@ -6,6 +6,18 @@
 //   FAKE_IMAGE=png   a PNG instead of a JPEG, as rsvg-convert does
 //   FAKE_IMAGE=none  no image at all
 //   FAKE_SLEEP_MS=n  waits n milliseconds before it writes the image
+//   FAKE_CHILD_MS=n  first leaves a child behind that tries to get away
+//                    (POSIX: a session of its own; Windows: out of the job)
+//                    and n milliseconds later writes "late" into the image
+//                    and into the file "late"
+#ifdef _WIN32
+#include <windows.h>
+// An old macro of windows.h, and the name of a function in image_probe.h.
+#undef near
+#else
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +28,50 @@
 
 #include "tests/image_probe.h"
 
+namespace {
+
+// The child FAKE_CHILD_MS leaves behind: waits, then writes.
+[[noreturn]] void writeLate(const std::string& output, int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  std::ofstream("late") << "late\n";
+  if (!output.empty()) std::ofstream(output, std::ios::binary) << "late\n";
+  std::exit(0);
+}
+
+// Starts the child of FAKE_CHILD_MS for `output`.
+void leaveChild(const std::string& output, int milliseconds) {
+#ifdef _WIN32
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  SetEnvironmentVariableA("FAKE_LATE_OUTPUT", output.c_str());
+  std::wstring line = L"late";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  // Out of the job if the job lets it; inside it otherwise.
+  for (const DWORD flags : {DWORD{CREATE_BREAKAWAY_FROM_JOB | DETACHED_PROCESS},
+                            DWORD{DETACHED_PROCESS}}) {
+    if (CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, flags,
+                       nullptr, nullptr, &startup, &process)) {
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+      return;
+    }
+  }
+  (void)milliseconds;
+#else
+  if (::fork() == 0) {
+    ::setsid();
+    writeLate(output, milliseconds);
+  }
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const char* late = std::getenv("FAKE_LATE_OUTPUT"))
+    writeLate(late, std::atoi(std::getenv("FAKE_CHILD_MS")));
   // The name it was started by, without directory or ".exe".
   std::string name = argv[0];
   name = name.substr(name.find_last_of("/\\") + 1);
@@ -31,6 +86,9 @@ int main(int argc, char** argv) {
   }
   if (output.empty() && argc > 1) output = argv[argc - 1];
   args.close();
+
+  if (const char* child = std::getenv("FAKE_CHILD_MS"))
+    leaveChild(output, std::atoi(child));
 
   std::cout << name << ": converting, says the fake\n";
   std::cerr << name << ": a warning from the fake\n";

@@ -518,6 +518,38 @@ TEST(RasterRun, NothingTheConverterStartedOutlivesTheRun) {
   }
 }
 
+// A converter that forks a child of its own, in a session of its own, which
+// would write into the JPG a second later: the child ends with the run,
+// whether the converter finishes or the renderer is killed while it works.
+TEST(RasterRun, AConvertersChildWritesNothingAfterTheRun) {
+  for (const bool killed : {false, true}) {
+    const char* shown = killed ? "renderer killed" : "converted";
+    Sandbox box;
+    box.installProgram(kFake, "rsvg-convert");
+    box.setEnv("FAKE_CHILD_MS", "1000");
+    if (killed) box.setEnv("FAKE_SLEEP_MS", "20000");
+    box.write("plan.vorplex", kDrawing);
+    const int pid = box.start(kExe, {"--file", "plan.vorplex"}, {});
+    if (killed) {
+      ASSERT_TRUE(eventually([&] { return box.exists("rsvg-convert.args"); }))
+          << shown;
+      ::kill(pid, SIGKILL);
+    }
+    const RunResult run = box.finish(pid);
+    EXPECT_EQ(killed ? diedOf(SIGKILL) : 0, run.status) << shown << run.err;
+    EXPECT_TRUE(eventually([&] { return box.processesInside().empty(); }))
+        << shown << ": still running:" << describe(box.processesInside());
+    EXPECT_FALSE(box.exists("late")) << shown;
+    if (killed) {
+      EXPECT_EQ(Names({"plan.svg", "plan.vorplex", "rsvg-convert.args"}),
+                box.listing())
+          << shown;
+    } else {
+      EXPECT_TRUE(isJpeg(box.read("plan.jpg"))) << shown;
+    }
+  }
+}
+
 // ImageMagick hands SVG to a delegate first, through sh -c (inkscape, here
 // a script of the test's that leaves a child of its own behind): the
 // delegate, its shell and its child end with the run, whether convert

@@ -328,4 +328,38 @@ TEST(WindowsConverter, EndsWithAKilledRenderer) {
   EXPECT_FALSE(box.exists("plan.jpg"));
 }
 
+// A child the converter leaves behind, which tries to leave the job and
+// would write into the JPG two seconds later, ends with the run: when the
+// converter is done, and when the renderer is killed while it works.
+TEST(WindowsConverter, AConvertersChildEndsWithTheRun) {
+  for (const bool killed : {false, true}) {
+    const char* shown = killed ? "renderer killed" : "converted";
+    Sandbox box;
+    box.installProgram(kFake, "rsvg-convert");
+    box.setEnv("FAKE_CHILD_MS", "2000");
+    if (killed) box.setEnv("FAKE_SLEEP_MS", "20000");
+    box.write("plan.vorplex", kDrawing);
+    const int pid = box.start(kExe, {"--file", "plan.vorplex"}, {});
+    if (killed) {
+      for (int tick = 0; tick < 1000 && !box.exists("rsvg-convert.args");
+           ++tick)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(box.exists("rsvg-convert.args")) << shown;
+      const HANDLE renderer =
+          OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid));
+      ASSERT_NE(nullptr, renderer) << shown;
+      TerminateProcess(renderer, 9);
+      CloseHandle(renderer);
+    }
+    const RunResult run = box.finish(pid);
+    EXPECT_EQ(killed ? 9 : 0, run.status) << shown << ": " << run.err;
+    // Past the child's own time: had it lived on, it would have written.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_FALSE(box.exists("late")) << shown;
+    if (!killed) {
+      EXPECT_EQ(0u, box.read("plan.jpg").rfind("\xFF\xD8\xFF", 0)) << shown;
+    }
+  }
+}
+
 }  // namespace

@@ -205,6 +205,44 @@ TEST_F(ProcessTest, RunProgramPassesEachArgumentWhole) {
   EXPECT_EQ(expected, slurp("args.txt"));
 }
 
+// Entries given for the child replace the renderer's of the same name, the
+// name compared without regard to case as Windows does, or are added; the
+// renderer's own environment stays as it was.
+TEST_F(ProcessTest, RunProgramGivesTheChildTheEntriesAsked) {
+  installChild("bin/tool.exe");
+  setVariable("PATH", abs("bin"));
+  const struct {
+    const char* own;  // the renderer's VP_PROCESS_STATUS, or null
+    std::vector<std::string> environment;
+    const char* err;  // null: success
+  } cases[] = {
+      {nullptr, {"VP_PROCESS_STATUS=7"}, "exit status 7"},
+      {"3", {}, "exit status 3"},
+      {"3", {"vp_process_status=0"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = c.own ? c.own : "(unset)";
+    if (c.own)
+      setVariable("VP_PROCESS_STATUS", c.own);
+    else
+      unsetVariable("VP_PROCESS_STATUS");
+    std::vector<std::string> environment = c.environment;
+    environment.push_back("VP_PROCESS_CHILD=" + abs("args.txt"));
+    fs::remove("args.txt");
+    std::string err;
+    EXPECT_EQ(c.err == nullptr,
+              runProgram("tool", {}, nullptr, &err, environment))
+        << shown;
+    if (c.err) {
+      EXPECT_EQ(c.err, err) << shown;
+    }
+    EXPECT_EQ("tool\n", slurp("args.txt")) << shown;
+    EXPECT_EQ(0u, GetEnvironmentVariableW(L"VP_PROCESS_CHILD", nullptr, 0))
+        << shown;
+  }
+  unsetVariable("VP_PROCESS_STATUS");
+}
+
 TEST_F(ProcessTest, RunProgramReportsHowTheChildEnded) {
   installChild("bin/child.exe");
   put("bin/garbage.exe", "this is no program\n");

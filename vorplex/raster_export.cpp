@@ -1,5 +1,7 @@
 #include "vorplex/raster_export.h"
 
+#include <cstdlib>
+
 #include "common/interrupt.h"
 #include "common/partial_files.h"
 #include "common/replace_file.h"
@@ -108,8 +110,14 @@ bool ConverterFiles::takeImage(std::string* err) {
   vp::HeldInterrupts held;
   std::string taken, ignored;
   // Where the name cannot be freed (the converter made its folder
-  // read-only, say), the image is checked where it is, as it always was.
-  if (!moveToScratchName(jpgName_, ".jpg", &taken, &ignored)) return true;
+  // read-only, say), the image is checked where it is, as it always was,
+  // and the earlier JPG, which could not come back either, is not put back
+  // over it later.
+  if (!moveToScratchName(jpgName_, ".jpg", &taken, &ignored)) {
+    if (!setAside_.empty()) vp::forgetSetAsideFile(setAside_);
+    setAside_.clear();
+    return true;
+  }
   vp::notePartialFile(taken);
   scratch_.push_back(taken);
   imageName_ = taken;
@@ -134,8 +142,14 @@ bool ConverterFiles::prepare(Converter converter, const std::string& svgName,
     watchImage();
     return true;
   }
-  if (!createScratchFolder(&folder_, err)) return false;
-  environment_ = {"MAGICK_TEMPORARY_PATH=" + folder_};
+  // Inside the folder the user gave ImageMagick, if any. Where none can be
+  // made, ImageMagick finds its temporary folder as it always did.
+  const char* own = std::getenv("MAGICK_TEMPORARY_PATH");
+  std::string ignored;
+  if (createScratchFolder(own ? own : "", &folder_, &ignored))
+    environment_ = {"MAGICK_TEMPORARY_PATH=" + folder_};
+  else
+    folder_.clear();
   std::string input = svgName;
   if (!isPlainName(svgName)) {
     if (!linkScratchFile(svgName, ".svg", &input, err)) return false;

@@ -56,7 +56,8 @@ std::string fileArgument(std::string_view name);
 // image to a new file, both named like "vorplex-4711-0.svg" in the current
 // directory, and checkRasterOutput later puts the image under the JPG's
 // name. ImageMagick also gets a private folder of the run's own for its
-// temporary files (MAGICK_TEMPORARY_PATH), removed with everything in it.
+// temporary files (MAGICK_TEMPORARY_PATH), made in the one the user gave it
+// there, if any, and removed with everything in it.
 //
 // Nothing the converter does leaves part of an image under the JPG's name.
 // A JPG that the converter would write itself, and that it could write, is

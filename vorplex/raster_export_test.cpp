@@ -172,22 +172,40 @@ TEST_F(ConverterFilesTest, SetsAnEarlierJpgAsideUntilTheImageIsTaken) {
 
 #ifndef _WIN32
 // ImageMagick's own temporary files go to a folder of the run's own in the
-// system's temporary folder, which only the user may enter and which goes
-// with all it holds; rsvg-convert gets no such folder.
+// system's temporary folder, or in the one the user gave ImageMagick, which
+// only the user may enter and which goes with all it holds; rsvg-convert
+// gets no such folder. Where none can be made, ImageMagick gets nothing.
 TEST_F(ConverterFilesTest, GivesImageMagickAPrivateFolderForItsTemporaryFiles) {
   const fs::path system = vptest::makeTempDir("vorplex-tmpdir");
-  const char* old = std::getenv("TMPDIR");
-  const std::string oldTmpdir = old ? old : "";
+  const fs::path users = vptest::makeTempDir("vorplex-magick");
+  const struct {
+    Converter converter;
+    const char* magickPath;  // MAGICK_TEMPORARY_PATH, or null when unset
+    fs::path parent;         // where the folder is made; empty: none
+  } cases[] = {
+      {Converter::kRsvgConvert, nullptr, {}},
+      {Converter::kConvert, nullptr, system},
+      {Converter::kMagick, nullptr, system},
+      {Converter::kConvert, "", system},
+      {Converter::kConvert, users.c_str(), users},
+      {Converter::kMagick, "/nonexistent/folder", {}},
+  };
+  const char* oldTmpdir = std::getenv("TMPDIR");
+  const std::string savedTmpdir = oldTmpdir ? oldTmpdir : "";
   ::setenv("TMPDIR", system.c_str(), 1);
-  for (const Converter converter :
-       {Converter::kRsvgConvert, Converter::kConvert, Converter::kMagick}) {
-    const std::string shown = converterName(converter);
+  for (const auto& c : cases) {
+    const std::string shown = converterName(c.converter) + " with " +
+                              (c.magickPath ? c.magickPath : "(unset)");
+    if (c.magickPath)
+      ::setenv("MAGICK_TEMPORARY_PATH", c.magickPath, 1);
+    else
+      ::unsetenv("MAGICK_TEMPORARY_PATH");
     {
       ConverterFiles files;
       std::string err;
-      ASSERT_TRUE(files.prepare(converter, "plan.svg", "plan.jpg", &err))
+      ASSERT_TRUE(files.prepare(c.converter, "plan.svg", "plan.jpg", &err))
           << shown << ": " << err;
-      if (converter == Converter::kRsvgConvert) {
+      if (c.parent.empty()) {
         EXPECT_EQ(Args{}, files.environment()) << shown;
         continue;
       }
@@ -196,7 +214,7 @@ TEST_F(ConverterFilesTest, GivesImageMagickAPrivateFolderForItsTemporaryFiles) {
       const std::string prefix = "MAGICK_TEMPORARY_PATH=";
       ASSERT_EQ(0u, entry.find(prefix)) << shown << ": " << entry;
       const fs::path folder = entry.substr(prefix.size());
-      EXPECT_EQ(system, folder.parent_path()) << shown;
+      EXPECT_EQ(c.parent, folder.parent_path()) << shown;
       EXPECT_EQ(fs::perms::owner_all,
                 fs::status(folder).permissions() & fs::perms::all)
           << shown;
@@ -204,12 +222,15 @@ TEST_F(ConverterFilesTest, GivesImageMagickAPrivateFolderForItsTemporaryFiles) {
       fs::create_symlink(dir_ / "plan.svg", folder / "magick-2");
     }
     EXPECT_TRUE(fs::is_empty(system)) << shown;
+    EXPECT_TRUE(fs::is_empty(users)) << shown;
   }
-  if (old)
-    ::setenv("TMPDIR", oldTmpdir.c_str(), 1);
+  ::unsetenv("MAGICK_TEMPORARY_PATH");
+  if (oldTmpdir)
+    ::setenv("TMPDIR", savedTmpdir.c_str(), 1);
   else
     ::unsetenv("TMPDIR");
   fs::remove_all(system);
+  fs::remove_all(users);
 }
 #endif
 

@@ -42,11 +42,12 @@ bool moveToScratchName(const std::string& name, std::string_view extension,
 // the user may write (as a truncating open would find).
 bool isReplaceableFile(const std::string& name);
 
-// A new folder only the user may enter, in the system's folder for
-// temporary files ($TMPDIR, else /tmp; on Windows GetTempPath), named like
-// "vorplex-XXXXXX"; its path goes to `*path`, and it is noted as a partial
-// folder (partial_files.h).
-bool createScratchFolder(std::string* path, std::string* err);
+// A new folder only the user may enter, in `parent` when that is not
+// empty, else in the system's folder for temporary files ($TMPDIR, else
+// /tmp; on Windows GetTempPath), named like "vorplex-XXXXXX"; its path goes
+// to `*path`, and it is noted as a partial folder (partial_files.h).
+bool createScratchFolder(const std::string& parent, std::string* path,
+                         std::string* err);
 
 }  // namespace vorplex
 

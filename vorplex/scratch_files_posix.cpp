@@ -88,9 +88,12 @@ bool isReplaceableFile(const std::string& name) {
          ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool createScratchFolder(std::string* path, std::string* err) {
+bool createScratchFolder(const std::string& parent, std::string* path,
+                         std::string* err) {
   const char* system = std::getenv("TMPDIR");
-  std::string pattern = system && *system ? system : "/tmp";
+  std::string pattern = !parent.empty()     ? parent
+                        : system && *system ? system
+                                            : "/tmp";
   if (pattern.back() != '/') pattern.push_back('/');
   pattern += "vorplex-XXXXXX";
   // mkdtemp makes it with mode 0700.

@@ -70,12 +70,17 @@ bool isReplaceableFile(const std::string& name) {
                          FILE_ATTRIBUTE_DEVICE));
 }
 
-bool createScratchFolder(std::string* path, std::string* err) {
-  wchar_t system[MAX_PATH + 1];
-  const DWORD size = GetTempPathW(MAX_PATH + 1, system);
-  if (size == 0 || size > MAX_PATH)
-    return *err = vp::windowsError("mkdir", "%TEMP%", GetLastError()), false;
-  const std::string base = vp::narrow(std::wstring(system, size));
+bool createScratchFolder(const std::string& parent, std::string* path,
+                         std::string* err) {
+  std::string base = parent;
+  if (base.empty()) {
+    wchar_t system[MAX_PATH + 1];
+    const DWORD size = GetTempPathW(MAX_PATH + 1, system);
+    if (size == 0 || size > MAX_PATH)
+      return *err = vp::windowsError("mkdir", "%TEMP%", GetLastError()), false;
+    base = vp::narrow(std::wstring(system, size));
+  }
+  if (base.back() != '\\' && base.back() != '/') base.push_back('\\');
   for (int attempt = 0; attempt <= 100; ++attempt) {
     // The folder for temporary files is the user's own: what is made in it
     // is private already.
