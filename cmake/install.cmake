@@ -33,12 +33,14 @@ else()
   install(FILES completions/_vorplex
           DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
 
-  # Vim's syntax and filetype detection, in the tree that Debian's Vim has
+  # Vim's syntax, filetype detection and compiler plugin, in the tree that Debian's Vim has
   # in its runtimepath for every user (/usr/share/vim/vimfiles).
   install(FILES editors/vim/syntax/vorplex.vim
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
   install(FILES editors/vim/ftdetect/vorplex.vim
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+  install(FILES editors/vim/compiler/vorplex.vim
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
 
   # The file type text/x-vorplex for desktops (the .deb's trigger runs
   # update-mime-database; after `make install`, run it by hand), and the
