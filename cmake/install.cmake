@@ -14,6 +14,10 @@ else()
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES man/vorplex.1 man/svg2vorplex.1 man/vorplex-lint.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES man/vorplex-pandoc.7 man/vorplex-mkdocs.7
+          man/vorplex-markdown-it.7 man/vorplex-pre-commit.7
+          man/vorplex-github.7 man/vorplex-vim.7
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
   # The users' README (the one in the tree's root is for developers) and
   # the example drawings it talks about.
   install(FILES doc/README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -47,4 +51,11 @@ else()
   # same for file(1), to be named with `file -m`.
   install(FILES mime/vorplex.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   install(FILES mime/vorplex.magic DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex)
+
+  # What documents and CI run: the Pandoc filter, named with --lua-filter,
+  # and the problem matcher, copied into a repository's workflow.
+  install(FILES integrations/pandoc/vorplex.lua
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex/pandoc)
+  install(FILES integrations/github/vorplex-lint.json
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex/github)
 endif()
