@@ -233,10 +233,10 @@ void XmlTokenLoop(benchmark::State& state) {
   };
   for (auto _ : state) {
     svg2vorplex::XmlTokens tokens;
-    std::memcpy(tokens.room(svg.size()), svg.data(), svg.size());
+    tokens.loadBytes(svg);
     Counter counter;
     std::string err;
-    if (!tokens.readAll(svg.size(), &counter, &err))
+    if (tokens.readAll(&counter, &err) != svg2vorplex::ReadEnd::kRead)
       state.SkipWithError(err.c_str());
     benchmark::DoNotOptimize(counter.count);
   }

@@ -5,7 +5,6 @@
 #define VORPLEX_COMMON_INPUT_FILE_H_
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,15 +43,6 @@ class InputFile {
 
 // Reads the whole file at `path` into `*data`.
 bool readWholeFile(const std::string& path, FileBytes* data, std::string* err);
-
-// Reads the whole file at `path` into storage of the caller's, so that the
-// bytes need no copy afterwards; `*size` is how many were read. room(n)
-// gives n writable bytes holding the bytes read so far; it is called once
-// with the file's size plus one for a regular file, and again with a
-// larger capacity each time the file turns out longer.
-bool readWholeFile(const std::string& path,
-                   const std::function<char*(size_t capacity)>& room,
-                   size_t* size, std::string* err);
 
 }  // namespace vp
 

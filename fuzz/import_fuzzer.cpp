@@ -227,9 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The program reads in one pass, pushing tokens: it must write the same.
   svg2vorplex::XmlTokens pushing;
-  if (size > 0) std::memcpy(pushing.room(size + 1), data, size);
+  pushing.loadBytes(input);
   std::string imported, err;
-  if (!svg2vorplex::importDocument(&pushing, size, &log, &imported, &err))
+  if (svg2vorplex::importDocument(&pushing, &log, &imported, &err) !=
+      svg2vorplex::ReadEnd::kRead)
     fail("the one-pass import failed: " + err);
   if (imported != text)
     fail("the one-pass import differs:\n" + imported + "\n---\n" + text);

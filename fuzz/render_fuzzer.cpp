@@ -39,6 +39,8 @@ std::string text(const Verdict& v) {
       return "empty";
     case vorplex::ReadResult::kBadHeader:
       return "bad header";
+    case vorplex::ReadResult::kLineTooLong:
+      return "line too long: " + v.reason;
     case vorplex::ReadResult::kReadFailed:
       return "read failed: " + v.reason;
   }
@@ -57,7 +59,7 @@ Verdict expectedVerdict(std::string_view input) {
     const size_t length = (ended ? lf : input.size()) - pos;
     if (ended ? length + 1 > vorplex::LineReader::kMaxLine
               : length > vorplex::LineReader::kMaxLine - 1)
-      return {ReadResult::kReadFailed,
+      return {ReadResult::kLineTooLong,
               "line " + std::to_string(number) +
                   " is too long: a line may hold at most 65536 bytes with "
                   "its line end"};

@@ -24,8 +24,7 @@ void sortByPlace(std::vector<Diagnostic>* findings) {
 namespace {
 
 // The findings for the drawing in `lines`. A read that fails for a
-// reason of the system's, not for a line too long, leaves that reason in
-// `*readError`.
+// reason of the system's leaves that reason in `*readError`.
 std::vector<Diagnostic> checkLines(vorplex::LineReader& lines, Picture* picture,
                                    std::string* readError) {
   std::vector<Diagnostic> findings;
@@ -39,7 +38,10 @@ std::vector<Diagnostic> checkLines(vorplex::LineReader& lines, Picture* picture,
     case vorplex::ReadResult::kBadHeader:
       break;  // the observer has seen it
     case vorplex::ReadResult::kReadFailed:
-      if (err.rfind("read ", 0) == 0) *readError = err;
+      *readError = err;
+      observer.readFailed(err);
+      break;
+    case vorplex::ReadResult::kLineTooLong:
       observer.readFailed(err);
       break;
     case vorplex::ReadResult::kDone:

@@ -352,11 +352,10 @@ void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
                      Picture* picture) {
   SvgFindings observer(out, picture);
   svg2vorplex::XmlTokens decoder;
-  if (!bytes.empty())
-    std::memcpy(decoder.room(bytes.size() + 1), bytes.data(), bytes.size());
+  decoder.loadBytes(bytes);
   std::string drawing, err;
-  if (!svg2vorplex::importDocument(&decoder, bytes.size(), &observer, &drawing,
-                                   &err))
+  if (svg2vorplex::importDocument(&decoder, &observer, &drawing, &err) !=
+      svg2vorplex::ReadEnd::kRead)
     out->push_back(Diagnostic{1, 1, Severity::kError,
                               "the document cannot be read: " + err,
                               "read-failed"});
@@ -367,7 +366,9 @@ bool findSvgFileFindings(const std::string& path, std::vector<Diagnostic>* out,
                          std::string* err) {
   SvgFindings observer(out, nullptr);
   std::string drawing;
-  if (!svg2vorplex::importFile(path, &observer, &drawing, err)) return false;
+  if (svg2vorplex::importFile(path, &observer, &drawing, err) !=
+      svg2vorplex::ReadEnd::kRead)
+    return false;
   observer.finish();
   return true;
 }

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   svg2vorplex::ImportLog log;
   // A malformed document ends quietly where it breaks; only a failure of
   // the reading itself (the file, or the parser's memory) is an error.
-  if (!svg2vorplex::importFile(fileFlag, verbose ? &log : nullptr, &drawing,
-                               &err))
+  if (svg2vorplex::importFile(fileFlag, verbose ? &log : nullptr, &drawing,
+                              &err) != svg2vorplex::ReadEnd::kRead)
     vp::fatal("Failed to read SVG file: " + err);
 
   const std::string outFile = vp::outputName(fileFlag, ".vorplex");

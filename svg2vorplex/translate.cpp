@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "common/decimal.h"
-#include "common/input_file.h"
 #include "common/large_pages.h"
 #include "common/whitespace.h"
 
@@ -438,30 +437,30 @@ std::string Translation::finish() {
   return std::move(state_->output);
 }
 
-bool importDocument(XmlTokens* decoder, size_t size, ImportObserver* observer,
-                    std::string* drawing, std::string* err) {
+ReadEnd importDocument(XmlTokens* decoder, ImportObserver* observer,
+                       std::string* drawing, std::string* err) {
+  const std::string_view document = decoder->document();
   if (observer) {
-    observer->document(decoder->bytes(size));
+    observer->document(document);
     decoder->keepPlaces();
   }
-  Translation translation(observer, size);
+  Translation translation(observer, document.size());
   // The end of the input and a malformed place end the reading alike.
-  if (!decoder->readAll(size, &translation, err)) return false;
+  if (const ReadEnd end = decoder->readAll(&translation, err);
+      end != ReadEnd::kRead)
+    return end;
   if (observer && decoder->stop().early) observer->stopped(decoder->stop());
   *drawing = translation.finish();
-  return true;
+  return ReadEnd::kRead;
 }
 
-bool importFile(const std::string& path, ImportObserver* observer,
-                std::string* drawing, std::string* err) {
+ReadEnd importFile(const std::string& path, ImportObserver* observer,
+                   std::string* drawing, std::string* err) {
   // The document goes straight into the reader's buffer: held once, and
   // read in one pass.
   XmlTokens decoder;
-  size_t size = 0;
-  return vp::readWholeFile(
-             path, [&](size_t capacity) { return decoder.room(capacity); },
-             &size, err) &&
-         importDocument(&decoder, size, observer, drawing, err);
+  if (!decoder.loadFile(path, err)) return ReadEnd::kFailed;
+  return importDocument(&decoder, observer, drawing, err);
 }
 
 }  // namespace svg2vorplex

@@ -22,24 +22,24 @@ namespace svg2vorplex {
 //   parseRGB("RGB(1,2,3)") is {0, 2, 3}: the prefix is lower case only
 Color parseRGB(std::string_view rgb);
 
-// The whole drawing for the document in `decoder`'s room (its first `size`
-// bytes) into `*drawing`: the four fixed lines, the lines of every element
-// up to the end or the first XML error, and "VPEXIT", joined by line
-// feeds. `observer`, when given, is told what the translation does
-// (ImportLog prints the --verbose lines). False, with `*err` saying why
+// The whole drawing for the document loaded into `decoder` into
+// `*drawing`: the four fixed lines, the lines of every element up to the
+// end or the first XML error, and "VPEXIT", joined by line feeds.
+// `observer`, when given, is told what the translation does (ImportLog
+// prints the --verbose lines). Anything but kRead, with `*err` saying why
 // and no drawing, when the reader could not read the document to its end
 // or first error (out of memory).
 //   <svg><circle cx="10" cy="20" r="5"/></svg> gives the fixed lines,
 //   "VPFILL OFF", "VPCIRCLE 10,460,5..0,0,0" and "VPEXIT"
-bool importDocument(XmlTokens* decoder, size_t size, ImportObserver* observer,
-                    std::string* drawing, std::string* err);
+ReadEnd importDocument(XmlTokens* decoder, ImportObserver* observer,
+                       std::string* drawing, std::string* err);
 
 // importDocument() for the file at `path`, read whole into the token
-// reader's own buffer. False, with `*err` saying why ("open a.svg: No such
-// file or directory", or the reader's trouble), when the file cannot be
-// read or the document cannot be read to its end or first error.
-bool importFile(const std::string& path, ImportObserver* observer,
-                std::string* drawing, std::string* err);
+// reader's own buffer. kFailed, with `*err` saying why ("open a.svg: No
+// such file or directory"), when the file cannot be read; else as
+// importDocument().
+ReadEnd importFile(const std::string& path, ImportObserver* observer,
+                   std::string* drawing, std::string* err);
 
 // What importDocument feeds the tokens into, open to be fed by hand and
 // watched between tokens. Each start element is translated by its local

@@ -19,10 +19,10 @@ constexpr std::string_view kEnd = "\nVPEXIT";
 // lines and the end marker, joined by line feeds.
 std::string translated(std::string_view xml) {
   XmlTokens decoder;
-  if (!xml.empty())
-    std::memcpy(decoder.room(xml.size()), xml.data(), xml.size());
+  decoder.loadBytes(xml);
   std::string drawing, err;
-  EXPECT_TRUE(importDocument(&decoder, xml.size(), nullptr, &drawing, &err));
+  EXPECT_EQ(ReadEnd::kRead, importDocument(&decoder, nullptr, &drawing, &err))
+      << err;
   std::string_view lines = drawing;
   EXPECT_EQ(kHead, lines.substr(0, kHead.size())) << xml;
   EXPECT_EQ(kEnd,

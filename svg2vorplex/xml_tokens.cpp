@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/input_file.h"
 #include "common/large_pages.h"
 #include "svg2vorplex/xml_rules.h"
 
@@ -65,6 +66,10 @@ std::string readerTrouble(XML_Error code) {
   return std::string("the XML parser failed: ") + XML_ErrorString(code);
 }
 
+ReadEnd kindOfTrouble(XML_Error code) {
+  return code == XML_ERROR_NO_MEMORY ? ReadEnd::kNoMemory : ReadEnd::kFailed;
+}
+
 }  // namespace
 
 struct XmlTokens::Impl {
@@ -74,6 +79,7 @@ struct XmlTokens::Impl {
   bool failed = false;  // a rule of ours broken; later callbacks are ignored
   bool hasDoctype = false;  // entities may be declared
   std::string trouble;      // why reading stopped, when not for the document
+  ReadEnd troubleKind = ReadEnd::kRead;  // and of which kind
   XmlStop stop;             // where the document broke off, and why
   bool places = false;      // give each tag its place
 
@@ -81,6 +87,7 @@ struct XmlTokens::Impl {
   std::string ownRoom;
   char* roomBytes = nullptr;
   size_t roomSize = 0;
+  size_t size = 0;  // of the document, at the start of the room
 
   // Character data not yet ended by markup. expat hands it out in many
   // pieces (at each reference, line end and chunk edge); they become one
@@ -148,6 +155,7 @@ struct XmlTokens::Impl {
                      XML_ErrorString(code)};
     } else {
       trouble = readerTrouble(code);
+      troubleKind = kindOfTrouble(code);
     }
   }
 
@@ -164,6 +172,8 @@ struct XmlTokens::Impl {
       if (final) return;
     }
   }
+
+  char* room(size_t capacity);
 
   static Impl* self(void* userData) { return static_cast<Impl*>(userData); }
 
@@ -298,6 +308,7 @@ struct XmlTokens::Impl {
     }
     if (parser == nullptr) {
       trouble = readerTrouble(XML_ERROR_NO_MEMORY);
+      troubleKind = ReadEnd::kNoMemory;
       return false;
     }
     XML_SetUserData(parser, this);
@@ -319,8 +330,11 @@ XmlTokens::XmlTokens(const ParserMemory* memory) : impl_(new Impl) {
   impl_->createParser(memory);
 }
 
-char* XmlTokens::room(size_t capacity) {
-  Impl& me = *impl_;
+// `capacity` writable bytes in the parser's own buffer (or one of ours
+// when expat has none that large) that hold what earlier rooms were given,
+// up to the smaller capacity.
+char* XmlTokens::Impl::room(size_t capacity) {
+  Impl& me = *this;
   const size_t kept = std::min(capacity, me.roomSize);
   std::string old;
   if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data())
@@ -344,14 +358,46 @@ char* XmlTokens::room(size_t capacity) {
   return me.roomBytes;
 }
 
-bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
+bool XmlTokens::loadFile(const std::string& path, std::string* err) {
+  vp::InputFile file;
+  if (!file.open(path, err)) return false;
+  // Read straight into the parser's buffer, sized from the file and grown
+  // when the file turns out longer (or is no regular file).
+  size_t capacity = 64 * 1024;
+  if (const unsigned long long hint = file.sizeHint(); hint > 0)
+    capacity = static_cast<size_t>(hint) + 1;
+  char* bytes = impl_->room(capacity);
+  size_t used = 0;
+  for (;;) {
+    if (used == capacity) {
+      capacity *= 2;
+      bytes = impl_->room(capacity);
+    }
+    const long long n = file.read(bytes + used, capacity - used, err);
+    if (n < 0) return false;
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  impl_->size = used;
+  return true;
+}
+
+void XmlTokens::loadBytes(std::string_view bytes) {
+  // One byte spare, as for a file read whole.
+  char* room = impl_->room(bytes.size() + 1);
+  if (!bytes.empty()) std::memcpy(room, bytes.data(), bytes.size());
+  impl_->size = bytes.size();
+}
+
+ReadEnd XmlTokens::readAll(TokenSink* sink, std::string* err) {
   Impl& me = *impl_;
-  if (me.parser == nullptr) return *err = me.trouble, false;
+  if (me.parser == nullptr) return *err = me.trouble, me.troubleKind;
+  const size_t size = me.size;
   me.data = std::string_view(me.roomBytes, size);
   me.sink = sink;
   if (looksLikeUtf16(me.data)) {
     me.stop = XmlStop{true, 0, "the document is UTF-16; only UTF-8 is read"};
-    return true;
+    return ReadEnd::kRead;
   }
   if (me.roomBytes != nullptr && me.roomBytes != me.ownRoom.data()) {
     // One final pass over expat's own buffer: expat then skips the line
@@ -362,14 +408,14 @@ bool XmlTokens::readAll(size_t size, TokenSink* sink, std::string* err) {
   } else {
     me.feedChunks();
   }
-  if (!me.trouble.empty()) return *err = me.trouble, false;
-  return true;
+  if (!me.trouble.empty()) return *err = me.trouble, me.troubleKind;
+  return ReadEnd::kRead;
 }
 
 void XmlTokens::keepPlaces() { impl_->places = true; }
 
-std::string_view XmlTokens::bytes(size_t size) const {
-  return {impl_->roomBytes, size};
+std::string_view XmlTokens::document() const {
+  return {impl_->roomBytes, impl_->size};
 }
 
 const XmlStop& XmlTokens::stop() const { return impl_->stop; }

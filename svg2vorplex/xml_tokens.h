@@ -63,9 +63,17 @@ struct ParserMemory {
   void (*release)(void* bytes);
 };
 
-// The document goes into room() (the parser's own buffer, so that it is
-// held once), then readAll() reads it, as UTF-8 whatever a byte-order mark
-// or the XML declaration says.
+// How a read of the document ended.
+enum class ReadEnd {
+  kRead,      // to the end of the input or its first malformed place
+  kNoMemory,  // memory ran out: `*err` is "out of memory while parsing"
+  kFailed,    // the file could not be read, or the parser could not go
+              // on for a reason of its own: `*err` says why
+};
+
+// The reader of one document: first its input, a file or bytes, held once
+// in the parser's own buffer; then readAll() reads it, as UTF-8 whatever a
+// byte-order mark or the XML declaration says.
 class XmlTokens {
  public:
   // `memory`, when given, must outlive the reader.
@@ -74,16 +82,20 @@ class XmlTokens {
   XmlTokens(const XmlTokens&) = delete;
   XmlTokens& operator=(const XmlTokens&) = delete;
 
-  // `capacity` writable bytes that hold what earlier calls' rooms were
-  // given, up to the smaller capacity.
-  char* room(size_t capacity);
+  // The document is the whole file at `path`, read straight into the
+  // parser's buffer. False with "open a.svg: <reason>" or "read a.svg:
+  // <reason>"; call once, before readAll().
+  bool loadFile(const std::string& path, std::string* err);
 
-  // Reads the first `size` bytes of the room in one pass and hands `sink`
-  // each token, in document order, as it is complete. Call once.
+  // The document is a copy of `bytes`; call once, before readAll().
+  void loadBytes(std::string_view bytes);
+
+  // Reads the document in one pass and hands `sink` each token, in
+  // document order, as it is complete. Call once.
   //
   // Reading ends at the end of the input and at the first place that is
   // not well-formed, with every token before that place handed out and
-  // true. Text between two pieces of markup comes as one token; text that
+  // kRead. Text between two pieces of markup comes as one token; text that
   // runs to the end of the input too, but text cut short by an error is
   // not handed out. Errors include an XML declaration whose version is not
   // "1.0" or whose encoding is not UTF-8 (in any letter case), bytes that
@@ -92,17 +104,17 @@ class XmlTokens {
   //   "<a>x<![CDATA[y]]>&amp;z</a>" gives start a, "x", "y", "&z", end a
   //   "<p:a q:b='1'>t" gives start a with b=1, then "t"
   //
-  // False, with `*err` saying why ("out of memory while parsing"), when
-  // reading could not go on for a reason that is not the document's; some
-  // tokens may have been handed out by then.
-  bool readAll(size_t size, TokenSink* sink, std::string* err);
+  // kNoMemory or kFailed, with `*err` saying why, when reading could not go
+  // on for a reason that is not the document's; some tokens may have been
+  // handed out by then.
+  ReadEnd readAll(TokenSink* sink, std::string* err);
 
   // Makes readAll() give each start and end tag its place (Token::offset,
   // Token::markup), which costs a little for every tag.
   void keepPlaces();
 
-  // The first `size` bytes of the room, as readAll() reads them.
-  std::string_view bytes(size_t size) const;
+  // The document's bytes, as readAll() reads them.
+  std::string_view document() const;
 
   // After readAll(): where it stopped, when before the end of the input.
   const XmlStop& stop() const;

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/temp_dir.h"
 
 namespace svg2vorplex {
 namespace {
@@ -38,8 +42,8 @@ std::string describe(const Token& t) {
 }
 
 // The tokens that the reader hands out for `xml`, with expat's memory from
-// `memory` when that is given; false and `*err` as readAll().
-bool pushedTokens(std::string_view xml, const ParserMemory* memory,
+// `memory` when that is given; how readAll() ended, and `*err`.
+ReadEnd pushedTokens(std::string_view xml, const ParserMemory* memory,
                   Lines* tokens, std::string* err) {
   struct Recorder : TokenSink {
     Lines* lines;
@@ -47,16 +51,15 @@ bool pushedTokens(std::string_view xml, const ParserMemory* memory,
   } recorder;
   recorder.lines = tokens;
   XmlTokens reader(memory);
-  if (!xml.empty())
-    std::memcpy(reader.room(xml.size()), xml.data(), xml.size());
-  return reader.readAll(xml.size(), &recorder, err);
+  reader.loadBytes(xml);
+  return reader.readAll(&recorder, err);
 }
 
 // Every token of `xml`, checking that reading succeeds.
 Lines tokensOf(std::string_view xml, const ParserMemory* memory = nullptr) {
   Lines lines;
   std::string err;
-  EXPECT_TRUE(pushedTokens(xml, memory, &lines, &err)) << err;
+  EXPECT_EQ(ReadEnd::kRead, pushedTokens(xml, memory, &lines, &err)) << err;
   return lines;
 }
 
@@ -143,12 +146,12 @@ TEST(XmlTokens, RunningOutOfMemoryIsNoEndOfTheDocument) {
   xml += "<!--" + std::string(100000, 'c') + "--><line/></svg>";
   Lines all;
   std::string err;
-  ASSERT_TRUE(pushedTokens(xml, nullptr, &all, &err));
+  ASSERT_EQ(ReadEnd::kRead, pushedTokens(xml, nullptr, &all, &err));
   const ParserMemory& memory = kFailingMemory;
   FailingMemory::failAt = -1;
   FailingMemory::requests = 0;
   Lines tokens;
-  ASSERT_TRUE(pushedTokens(xml, &memory, &tokens, &err));
+  ASSERT_EQ(ReadEnd::kRead, pushedTokens(xml, &memory, &tokens, &err));
   EXPECT_EQ(all, tokens);
   const long requests = FailingMemory::requests;
 
@@ -160,9 +163,11 @@ TEST(XmlTokens, RunningOutOfMemoryIsNoEndOfTheDocument) {
     FailingMemory::requests = 0;
     tokens.clear();
     err.clear();
-    if (pushedTokens(xml, &memory, &tokens, &err)) {
+    const ReadEnd end = pushedTokens(xml, &memory, &tokens, &err);
+    if (end == ReadEnd::kRead) {
       EXPECT_EQ(all, tokens) << "refused from request " << n;
     } else {
+      EXPECT_EQ(ReadEnd::kNoMemory, end) << n;
       EXPECT_EQ("out of memory while parsing", err) << n;
       if (!tokens.empty()) ++midway;
     }
@@ -243,6 +248,55 @@ TEST(XmlTokens, StopsAtTheFirstMalformedPlace) {
       {"<a><b:c></b:d></a>", {"<a>", "<c>"}},  // the whole names differ
   };
   for (const auto& c : cases) EXPECT_EQ(c.tokens, tokensOf(c.xml)) << c.xml;
+}
+
+TEST(XmlTokens, LoadsAFileWholeOrSaysWhyNot) {
+  namespace fs = std::filesystem;
+  const fs::path dir = vptest::makeTempDir("vpxmlfile");
+  // Over expat's first buffer, so that the room grows while it is read.
+  std::string big = "<t>";
+  for (int i = 0; i < 20000; ++i) big += "<r x='1'/>";
+  big += "</t>";
+  std::ofstream(dir / "big.svg", std::ios::binary) << big;
+  std::ofstream(dir / "empty.svg", std::ios::binary);
+  fs::create_directory(dir / "folder.svg");
+  const struct {
+    std::string name;
+    bool loads;
+    std::string document;  // or the error's start
+  } cases[] = {
+      {"big.svg", true, big},
+      {"empty.svg", true, ""},
+      {"missing.svg", false, "open "},
+#ifndef _WIN32  // a directory opens there, and its read fails
+      {"folder.svg", false, "read "},
+#endif
+  };
+  for (const auto& c : cases) {
+    const std::string path = (dir / c.name).string();
+    XmlTokens reader;
+    std::string err;
+    EXPECT_EQ(c.loads, reader.loadFile(path, &err)) << c.name;
+    if (c.loads) {
+      EXPECT_EQ(c.document, reader.document()) << c.name;
+    } else {
+      EXPECT_EQ(c.document + path + ": ", err.substr(0, c.document.size() +
+                                                         path.size() + 2))
+          << err;
+    }
+  }
+  XmlTokens reader;
+  std::string err;
+  ASSERT_TRUE(reader.loadFile((dir / "big.svg").string(), &err)) << err;
+  struct Count : TokenSink {
+    size_t starts = 0;
+    void onToken(const Token& t) override {
+      starts += t.kind == TokenKind::kStartElement;
+    }
+  } count;
+  EXPECT_EQ(ReadEnd::kRead, reader.readAll(&count, &err)) << err;
+  EXPECT_EQ(20001u, count.starts);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ expected=$(sed "s|^PREFIX/|${prefix#/}/|" "$source/tests/install_files.txt" | so
 # The playground is installed only by a build that has it (make web).
 grep -q '^VP_PLAYGROUND:BOOL=ON' "$build/CMakeCache.txt" ||
   expected=$(grep -v '/playground/' <<<"$expected")
-actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | sort)
+# The CMake package's per-configuration file is named for the build type.
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' |
+  sed 's|/vorplexTargets-[a-z]*\.cmake$|/vorplexTargets-CONFIG.cmake|' | sort)
 [ "$actual" = "$expected" ] ||
   fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 for f in "$root$prefix"/bin/*; do

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 #include <tuple>
 
 #include "common/large_pages.h"
@@ -40,27 +42,29 @@ uint64_t runSeed() {
 
 // The colours of three bytes numbered by their rank among the colours
 // present: one bit for each of the 2^24, and for every word of 64 bits the
-// number of colours below it, in 4 MiB that stay zero between uses. They
-// are static, so that the system maps pages in only where a drawing's
-// colours fall, and at no cost for a small drawing; a bit for each word
-// says which those are, and only those are cleared again. One at a time:
-// a run has one thread.
+// number of colours below it, in 4 MiB that stay zero between uses. Each
+// thread has its own, allocated zeroed on its first drawing, so that the
+// system maps pages in only where a drawing's colours fall, and at no
+// cost for a small drawing; a bit for each word says which those are, and
+// only those are cleared again. One at a time on a thread: a drawing's
+// grouping does not start another.
 class ByteColors {
  public:
-  ByteColors() = default;
+  ByteColors() : store_(threadStore()) {}
   ByteColors(const ByteColors&) = delete;
   ByteColors& operator=(const ByteColors&) = delete;
   ~ByteColors() {
     for (size_t t = 0; t < kWords / 64; ++t) {
-      for (uint64_t bits = touched_[t]; bits != 0; bits &= bits - 1)
-        words_[t * 64 + static_cast<size_t>(ctz(bits))] = Word{0, 0};
-      touched_[t] = 0;
+      for (uint64_t bits = store_.touched[t]; bits != 0; bits &= bits - 1)
+        store_.words[t * 64 + static_cast<size_t>(ctz(bits))] = Word{0, 0};
+      store_.touched[t] = 0;
     }
   }
 
   void add(uint32_t rgb) {
-    Word& w = words_[rgb >> 6];
-    if (w.bits == 0) touched_[rgb >> 12] |= uint64_t{1} << (rgb >> 6 & 63);
+    Word& w = store_.words[rgb >> 6];
+    if (w.bits == 0)
+      store_.touched[rgb >> 12] |= uint64_t{1} << (rgb >> 6 & 63);
     w.bits |= uint64_t{1} << (rgb & 63);
   }
 
@@ -68,8 +72,8 @@ class ByteColors {
   uint32_t finish() {
     uint32_t below = 0;
     for (size_t t = 0; t < kWords / 64; ++t) {
-      for (uint64_t bits = touched_[t]; bits != 0; bits &= bits - 1) {
-        Word& w = words_[t * 64 + static_cast<size_t>(ctz(bits))];
+      for (uint64_t bits = store_.touched[t]; bits != 0; bits &= bits - 1) {
+        Word& w = store_.words[t * 64 + static_cast<size_t>(ctz(bits))];
         w.below = below;
         below += static_cast<uint32_t>(popcount(w.bits));
       }
@@ -79,7 +83,7 @@ class ByteColors {
 
   // The number of a colour that was added, from 0 up in colour order.
   uint32_t number(uint32_t rgb) const {
-    const Word& w = words_[rgb >> 6];
+    const Word& w = store_.words[rgb >> 6];
     const uint64_t lower = (uint64_t{1} << (rgb & 63)) - 1;
     return w.below + static_cast<uint32_t>(popcount(w.bits & lower));
   }
@@ -91,6 +95,29 @@ class ByteColors {
   };
 
  private:
+  struct Store {
+    Word words[kWords];
+    uint64_t touched[kWords / 64];  // a bit for each word in use
+  };
+  struct Free {
+    void operator()(Store* s) const { std::free(s); }
+  };
+
+  // This thread's store, zero outside a grouping. Memory is asked for as
+  // operator new asks: the new handler, if any, is called until it is
+  // given, else std::bad_alloc.
+  static Store& threadStore() {
+    thread_local std::unique_ptr<Store, Free> store;
+    while (store == nullptr) {
+      store.reset(static_cast<Store*>(std::calloc(1, sizeof(Store))));
+      if (store != nullptr) break;
+      const std::new_handler handler = std::get_new_handler();
+      if (handler == nullptr) throw std::bad_alloc();
+      handler();
+    }
+    return *store;
+  }
+
   static int ctz(uint64_t v) { return __builtin_ctzll(v); }
   // By halves, quarters, ...: x86-64 has no popcount instruction by default.
   static int popcount(uint64_t v) {
@@ -100,12 +127,8 @@ class ByteColors {
     return static_cast<int>((v * 0x0101010101010101ull) >> 56);
   }
 
-  static Word words_[kWords];
-  static uint64_t touched_[kWords / 64];  // a bit for each word in use
+  Store& store_;
 };
-
-ByteColors::Word ByteColors::words_[kWords];
-uint64_t ByteColors::touched_[kWords / 64];
 
 // The wide colours numbered in the order they first come, through open
 // addressing whose table is at most half full; a look-up that would probe

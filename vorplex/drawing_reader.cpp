@@ -294,7 +294,9 @@ ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
   switch (lines.next(&header, err)) {
     case LineReader::Result::kEnd:
       return ReadResult::kEmpty;
-    case LineReader::Result::kError:
+    case LineReader::Result::kTooLong:
+      return ReadResult::kLineTooLong;
+    case LineReader::Result::kReadFailed:
       return ReadResult::kReadFailed;
     case LineReader::Result::kLine:
       break;
@@ -318,7 +320,9 @@ ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
     switch (lines.next(&raw, err)) {
       case LineReader::Result::kEnd:
         return ReadResult::kDone;
-      case LineReader::Result::kError:
+      case LineReader::Result::kTooLong:
+        return ReadResult::kLineTooLong;
+      case LineReader::Result::kReadFailed:
         return ReadResult::kReadFailed;
       case LineReader::Result::kLine:
         break;

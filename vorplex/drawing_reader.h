@@ -22,14 +22,14 @@ enum class ReadResult {
   kDone,        // every line up to "VPEXIT" or the end was taken in
   kEmpty,       // the file holds not a single byte
   kBadHeader,   // the first line is neither header
-  kReadFailed,  // the line reader failed: the reason is in `*err`
+  kLineTooLong,  // a line is over the reader's limit: `*err` names it
+  kReadFailed,   // the system failed to read: its reason is in `*err`
 };
 
 // Reads every line of `lines` into `*drawing` (reset first), telling
 // `observer`, when given, what it does with each (VerboseLog prints the
 // --verbose lines). Anything but kDone means the run must end; only
-// kReadFailed fills `*err`, with the reader's reason ("line 4 is too long:
-// ..."). Flaws inside body lines are passed over, never errors. Without an
+// kLineTooLong ("line 4 is too long: ...") and kReadFailed fill `*err`. Flaws inside body lines are passed over, never errors. Without an
 // observer nothing is printed and nothing is done beyond the reading.
 ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
                        Drawing* drawing, std::string* err);

@@ -250,7 +250,7 @@ TEST(ReadDrawing, ReadFailureGivesTheReadersReason) {
     lines.openMemory(c.text);
     Drawing d;
     std::string err;
-    EXPECT_EQ(ReadResult::kReadFailed, readDrawing(lines, nullptr, &d, &err));
+    EXPECT_EQ(ReadResult::kLineTooLong, readDrawing(lines, nullptr, &d, &err));
     EXPECT_EQ(
         c.reason + ": a line may hold at most 65536 bytes with its line end",
         err);

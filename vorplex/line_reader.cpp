@@ -67,14 +67,14 @@ LineReader::Result LineReader::next(std::string_view* line, std::string* err) {
         ++lineNumber_;
         return Result::kLine;
       }
-      if (!readError_.empty()) return *err = readError_, Result::kError;
+      if (!readError_.empty()) return *err = readError_, Result::kReadFailed;
       return Result::kEnd;
     }
     data = buffer_.get();
   }
   *err = "line " + std::to_string(lineNumber_ + 1) +
          " is too long: a line may hold at most 65536 bytes with its line end";
-  return Result::kError;
+  return Result::kTooLong;
 }
 
 }  // namespace vorplex

@@ -29,11 +29,20 @@ class LineReader {
   // Reads from `data` instead of a file; `data` must outlive the reader.
   void openMemory(std::string_view data);
 
-  enum class Result { kLine, kEnd, kError };
-  // The next line without its line end, valid until the next call. kEnd at
-  // the end of the input; kError with the reason for a failed read or an
-  // over-long line (which names its line number and the limit).
+  enum class Result {
+    kLine,        // `*line` holds the next line
+    kEnd,         // the input is over
+    kTooLong,     // the next line is over the limit: `*err` names its
+                  // number and the limit
+    kReadFailed,  // the system failed to read: `*err` has its reason
+  };
+  // The next line without its line end, valid until the next call. A
+  // failed read is reported after the lines read before it.
   Result next(std::string_view* line, std::string* err);
+
+  // How many lines next() has handed out; the line it could not read is
+  // the one after them.
+  int64_t lineNumber() const { return lineNumber_; }
 
  private:
   bool fill();  // reads more input behind the unread bytes

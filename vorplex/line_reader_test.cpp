@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ std::vector<std::string> linesOf(const std::string& text) {
   for (;;) {
     const LineReader::Result r = reader.next(&line, &err);
     if (r == LineReader::Result::kEnd) return lines;
-    if (r == LineReader::Result::kError) {
+    if (r == LineReader::Result::kTooLong ||
+        r == LineReader::Result::kReadFailed) {
       lines.push_back("!" + err);
       return lines;
     }
@@ -58,6 +60,48 @@ TEST(LineReader, HoldsLinesUpToTheLimitExactly) {
   EXPECT_EQ((Lines{"a", tooLong}), linesOf("a\n" + fits + "x\n"));
   EXPECT_EQ((Lines{"a", tooLong}), linesOf("a\n" + fits + "x"));
   EXPECT_EQ((Lines{"a", tooLong}), linesOf("a\n" + fits + "\r\n"));
+}
+
+TEST(LineReader, CountsTheLinesItHandedOut) {
+  const std::string tooLong(LineReader::kMaxLine, 'x');
+  const struct {
+    std::string text;
+    LineReader::Result last;
+    int64_t count;
+  } cases[] = {
+      {"", LineReader::Result::kEnd, 0},
+      {"a\nb", LineReader::Result::kEnd, 2},
+      {"a\n\n\n", LineReader::Result::kEnd, 3},
+      {tooLong, LineReader::Result::kTooLong, 0},
+      {"a\nb\n" + tooLong + "\nc\n", LineReader::Result::kTooLong, 2},
+  };
+  for (const auto& c : cases) {
+    LineReader reader;
+    reader.openMemory(c.text);
+    std::string_view line;
+    std::string err;
+    LineReader::Result r;
+    while ((r = reader.next(&line, &err)) == LineReader::Result::kLine) {
+    }
+    EXPECT_EQ(c.last, r) << c.text.substr(0, 20);
+    EXPECT_EQ(c.count, reader.lineNumber()) << c.text.substr(0, 20);
+  }
+}
+
+TEST(LineReader, TellsAFailedReadFromALineTooLong) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a directory does not open on Windows";
+#endif
+  // A directory opens for reading on POSIX systems; every read fails.
+  const std::string dir = ::testing::TempDir() + "line_reader_dir";
+  std::filesystem::create_directories(dir);
+  LineReader reader;
+  std::string err;
+  ASSERT_TRUE(reader.open(dir, &err)) << err;
+  std::string_view line;
+  EXPECT_EQ(LineReader::Result::kReadFailed, reader.next(&line, &err));
+  EXPECT_EQ("read " + dir + ": Is a directory", err);
+  EXPECT_EQ(0, reader.lineNumber());
 }
 
 }  // namespace

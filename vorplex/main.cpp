@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
       vp::fatal("File is empty!");
     case vorplex::ReadResult::kBadHeader:
       vp::fatal("Invalid file header!");
+    case vorplex::ReadResult::kLineTooLong:
     case vorplex::ReadResult::kReadFailed:
       vp::fatal("Error reading file: " + err);
     case vorplex::ReadResult::kDone:

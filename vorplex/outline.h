@@ -21,6 +21,16 @@ class OutlineSink {
   virtual void curve(Point start, Point end, int64_t strength, Rgb color) = 0;
 };
 
+// Counts what it is handed: the polygons and curves of a document, for a
+// front that shows them.
+class OutlineCounter final : public OutlineSink {
+ public:
+  void polygon(const Point (&)[4], Rgb) override { ++polygons; }
+  void curve(Point, Point, int64_t, Rgb) override { ++curves; }
+  int64_t polygons = 0;
+  int64_t curves = 0;
+};
+
 // Hands `*sink` the polygons and curves of `drawing.coloredLines`, keeping
 // nothing. Groups come in the order in which their colour first occurs,
 // so the same drawing always gives the same elements. Never fails.

@@ -45,11 +45,14 @@ void putCaption(vp::OutputFile& out, int64_t y, int64_t fontSize,
 // The outlines, written as they are traced.
 class OutlineWriter : public OutlineSink {
  public:
-  explicit OutlineWriter(vp::OutputFile* out) : out_(out) {}
+  OutlineWriter(vp::OutputFile* out, OutlineSink* alsoTo)
+      : out_(out), alsoTo_(alsoTo) {}
   void polygon(const Point (&corners)[4], Rgb color) override {
     writePolygon(corners, color, out_);
+    if (alsoTo_ != nullptr) alsoTo_->polygon(corners, color);
   }
   void curve(Point start, Point end, int64_t strength, Rgb color) override {
+    if (alsoTo_ != nullptr) alsoTo_->curve(start, end, strength, color);
     // A group's curves come one after another, all in its colour.
     if (!hasColor_ || color.R != color_.R || color.G != color_.G ||
         color.B != color_.B) {
@@ -62,6 +65,7 @@ class OutlineWriter : public OutlineSink {
 
  private:
   vp::OutputFile* out_;
+  OutlineSink* alsoTo_;
   bool hasColor_ = false;
   Rgb color_{0, 0, 0};
   RgbText colorText_{};  // of color_
@@ -69,7 +73,8 @@ class OutlineWriter : public OutlineSink {
 
 }  // namespace
 
-void writeDocument(const Drawing& d, vp::OutputFile* file) {
+void writeDocument(const Drawing& d, vp::OutputFile* file,
+                   OutlineSink* alsoTo) {
   using vp::wrapAdd;
   using vp::wrapSub;
   vp::OutputFile& out = *file;
@@ -93,7 +98,7 @@ void writeDocument(const Drawing& d, vp::OutputFile* file) {
     putCaption(out, y, d.fontSize, d.bottomText);
   }
   d.paths.forEach([file](const Shape& shape) { writeShape(shape, file); });
-  OutlineWriter outlines(file);
+  OutlineWriter outlines(file, alsoTo);
   traceOutlines(d, &outlines);
   out.append("</svg>\n");
 }

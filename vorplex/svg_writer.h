@@ -8,12 +8,16 @@
 
 #include "common/output_file.h"
 #include "vorplex/drawing.h"
+#include "vorplex/outline.h"
 
 namespace vorplex {
 
 // Appends the whole document to `*out`: the frame and captions, the stored
-// circles and squares, then the outlines traced from the segments.
-void writeDocument(const Drawing& drawing, vp::OutputFile* out);
+// circles and squares, then the outlines traced from the segments. Each
+// outline is also handed to `*alsoTo`, when given, as it is written (an
+// OutlineCounter counts them).
+void writeDocument(const Drawing& drawing, vp::OutputFile* out,
+                   OutlineSink* alsoTo = nullptr);
 
 // How writing the SVG file ended.
 enum class SvgResult {

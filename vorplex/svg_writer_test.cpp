@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vorplex {
 namespace {
@@ -54,6 +55,44 @@ TEST(WriteDocument, EmptyCaptionDrawsNeitherTextNorRule) {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"-5\" height=\"480\">\n"
       "<rect width=\"-5\" height=\"480\" fill=\"white\"/>\n</svg>\n",
       document(d));
+}
+
+TEST(WriteDocument, HandsEachOutlineItWritesToTheSecondSink) {
+  // A closed ring of one colour (a polygon in version 1), an open pair of
+  // another and a lone segment: one polygon and three curves, whatever the
+  // captions and shapes around them.
+  const struct {
+    std::vector<ColoredLine> lines;
+    int64_t polygons, curves;
+  } cases[] = {
+      {{}, 0, 0},
+      {{{{0, 0}, {1, 0}, 9, 9, 9}}, 0, 1},
+      {{{{0, 0}, {9, 0}, 1, 2, 3},
+        {{9, 0}, {9, 9}, 1, 2, 3},
+        {{9, 9}, {0, 9}, 1, 2, 3},
+        {{0, 9}, {0, 0}, 1, 2, 3},
+        {{5, 5}, {6, 6}, 4, 5, 6},
+        {{6, 6}, {7, 5}, 4, 5, 6},
+        {{1, 1}, {2, 2}, 7, 7, 7}},
+       1,
+       3},
+  };
+  for (const auto& c : cases) {
+    Drawing d;
+    d.isV2 = false;
+    d.fillMode = true;
+    d.topText = "<path d=";  // escaped: no element of its own
+    d.paths.addSquare(1, 2, 3, Rgb{4, 5, 6}, false);
+    d.coloredLines = c.lines;
+    std::string text, err;
+    vp::OutputFile out(&text);
+    OutlineCounter counter;
+    writeDocument(d, &out, &counter);
+    ASSERT_TRUE(out.finish(&err)) << err;
+    EXPECT_EQ(c.polygons, counter.polygons) << text;
+    EXPECT_EQ(c.curves, counter.curves) << text;
+    EXPECT_EQ(document(d), text);  // the same bytes as without it
+  }
 }
 
 TEST(AppendEscapedText, MakesCaptionsValidXmlText) {

@@ -1,48 +1,16 @@
 #include "web/core.h"
 
-#include <cstring>
-
 #include "common/output_file.h"
 #include "lint/checker.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/line_reader.h"
+#include "vorplex/outline.h"
 #include "vorplex/svg_writer.h"
 
 namespace vpweb {
 namespace {
-
-// The line the reader could not read: the one after every line it took in.
-int64_t unreadableLine(std::string_view drawing) {
-  vorplex::LineReader lines;
-  lines.openMemory(drawing);
-  std::string_view line;
-  std::string ignored;
-  int64_t number = 1;
-  while (lines.next(&line, &ignored) == vorplex::LineReader::Result::kLine)
-    ++number;
-  return number;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
-// Counts the outlines of a document the writer made: one element a line,
-// each line starting with its tag (a caption holds no line feed).
-void countOutlines(std::string_view svg, Rendered* out) {
-  for (size_t at = 0; at < svg.size();) {
-    size_t end = svg.find('\n', at);
-    if (end == std::string_view::npos) end = svg.size();
-    const std::string_view line = svg.substr(at, end - at);
-    if (startsWith(line, "<polygon "))
-      ++out->polygons;
-    else if (startsWith(line, "<path "))
-      ++out->curves;
-    at = end + 1;
-  }
-}
 
 void addFindings(const std::vector<vplint::Diagnostic>& diagnostics,
                  std::vector<Finding>* out) {
@@ -73,19 +41,23 @@ Rendered render(std::string_view drawing, bool withFindings) {
     case vorplex::ReadResult::kBadHeader:
       out.findings.push_back(fatal(1, "Invalid file header!"));
       break;
+    case vorplex::ReadResult::kLineTooLong:
     case vorplex::ReadResult::kReadFailed:
+      // The line the reader could not read: the one after those it took.
       out.findings.push_back(
-          fatal(unreadableLine(drawing), "Error reading file: " + err));
+          fatal(lines.lineNumber() + 1, "Error reading file: " + err));
       break;
     case vorplex::ReadResult::kDone: {
       vp::OutputFile file(&out.svg);
-      vorplex::writeDocument(parsed, &file);
+      vorplex::OutlineCounter outlines;
+      vorplex::writeDocument(parsed, &file, &outlines);
       file.finish(&err);  // in memory: always succeeds
       out.ok = true;
       out.width = parsed.width;
       out.height = parsed.height;
       out.shapes = static_cast<int64_t>(parsed.paths.size());
-      countOutlines(out.svg, &out);
+      out.polygons = outlines.polygons;
+      out.curves = outlines.curves;
       break;
     }
   }
@@ -96,12 +68,10 @@ Rendered render(std::string_view drawing, bool withFindings) {
 Imported importSvg(std::string_view svg) {
   Imported out;
   svg2vorplex::XmlTokens decoder;
-  // As the importer reads a file: into the reader's room, one byte spare.
-  char* room = decoder.room(svg.size() + 1);
-  if (!svg.empty()) std::memcpy(room, svg.data(), svg.size());
+  decoder.loadBytes(svg);
   std::string err;
-  if (svg2vorplex::importDocument(&decoder, svg.size(), nullptr, &out.drawing,
-                                  &err)) {
+  if (svg2vorplex::importDocument(&decoder, nullptr, &out.drawing, &err) ==
+      svg2vorplex::ReadEnd::kRead) {
     out.ok = true;
   } else {
     out.drawing.clear();
