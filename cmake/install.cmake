@@ -1,19 +1,23 @@
 # What `cmake --install` (and so `make install` and the packages) puts where.
 # On Linux and other Unix systems the usual tree under the prefix: the
-# programs (and the checker) in bin/, their manual pages in share/man/man1/, the users' README
+# programs (the checker and the filters too) in bin/, their manual pages in
+# share/man/man1/, libvorplex in lib/ with its header, the users' README
 # and examples in share/doc/vorplex/, and what shells, editors and desktops
 # read from share/. On Windows the flat layout of the zip: both programs
 # side by side, with README and LICENSE.
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS vorplex svg2vorplex vorplex-lint RUNTIME DESTINATION .)
+  install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-render
+          vorplex-import RUNTIME DESTINATION .)
   install(FILES README.md LICENSE DESTINATION .)
 else()
-  install(TARGETS vorplex svg2vorplex vorplex-lint
-          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS vorplex svg2vorplex vorplex-lint vorplex-render
+          vorplex-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES man/vorplex.1 man/svg2vorplex.1 man/vorplex-lint.1
+          man/vorplex-render.1 man/vorplex-import.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES man/libvorplex.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
   install(FILES man/vorplex-pandoc.7 man/vorplex-mkdocs.7
           man/vorplex-markdown-it.7 man/vorplex-pre-commit.7
           man/vorplex-github.7 man/vorplex-vim.7
@@ -28,7 +32,8 @@ else()
   # loads completions/<command> on first use, fish vendor_completions.d/
   # <command>.fish; zsh finds _vorplex in site-functions (under /usr/local
   # in its fpath; the .deb moves it to Debian's vendor-completions).
-  foreach(command vorplex svg2vorplex vorplex-lint)
+  foreach(command vorplex svg2vorplex vorplex-lint vorplex-render
+          vorplex-import)
     install(FILES completions/vorplex.bash RENAME ${command}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
     install(FILES completions/${command}.fish

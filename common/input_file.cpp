@@ -4,9 +4,9 @@
 
 namespace vp {
 
-bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
-  InputFile file;
-  if (!file.open(path, err)) return false;
+namespace {
+
+bool readToEnd(InputFile& file, FileBytes* data, std::string* err) {
   // Read straight into the buffer, sized from the file and grown when the
   // file turns out longer (or is no regular file).
   size_t capacity = 64 * 1024;
@@ -29,6 +29,18 @@ bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
   data->bytes = std::move(bytes);
   data->size = used;
   return true;
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& path, FileBytes* data, std::string* err) {
+  InputFile file;
+  return file.open(path, err) && readToEnd(file, data, err);
+}
+
+bool readStandardInput(FileBytes* data, std::string* err) {
+  InputFile file;
+  return file.openStandardInput(err) && readToEnd(file, data, err);
 }
 
 }  // namespace vp

@@ -30,6 +30,9 @@ class InputFile {
 
   // Fails with "open <path>: <reason>".
   bool open(const std::string& path, std::string* err);
+  // Reads standard input instead, whatever it is (a pipe, a terminal, a
+  // file), named "standard input" in errors; it stays open afterwards.
+  bool openStandardInput(std::string* err);
   // Reads up to `size` bytes into `data`: how many were read, 0 at the end
   // of the file, or -1 with "read <path>: <reason>".
   long long read(char* data, size_t size, std::string* err);
@@ -43,6 +46,10 @@ class InputFile {
 
 // Reads the whole file at `path` into `*data`.
 bool readWholeFile(const std::string& path, FileBytes* data, std::string* err);
+
+// Reads standard input to its end into `*data`; fails with "read standard
+// input: <reason>".
+bool readStandardInput(FileBytes* data, std::string* err);
 
 }  // namespace vp
 

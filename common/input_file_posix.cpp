@@ -22,6 +22,15 @@ bool InputFile::open(const std::string& path, std::string* err) {
   return true;
 }
 
+bool InputFile::openStandardInput(std::string* err) {
+  path_ = "standard input";
+  // A copy of the descriptor, which the destructor closes.
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return *err = systemError("open", path_), false;
+  handle_ = fd;
+  return true;
+}
+
 long long InputFile::read(char* data, size_t size, std::string* err) {
   for (;;) {
     const ssize_t n = ::read(static_cast<int>(handle_), data,

@@ -31,11 +31,25 @@ bool InputFile::open(const std::string& path, std::string* err) {
   return true;
 }
 
+bool InputFile::openStandardInput(std::string* err) {
+  path_ = "standard input";
+  // A copy of the handle, which the destructor closes.
+  HANDLE copy = nullptr;
+  const HANDLE self = GetCurrentProcess();
+  if (!DuplicateHandle(self, GetStdHandle(STD_INPUT_HANDLE), self, &copy, 0,
+                       FALSE, DUPLICATE_SAME_ACCESS))
+    return *err = windowsError("open", path_, GetLastError()), false;
+  handle_ = reinterpret_cast<intptr_t>(copy);
+  return true;
+}
+
 long long InputFile::read(char* data, size_t size, std::string* err) {
   const DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
   DWORD n = 0;
   if (!ReadFile(reinterpret_cast<HANDLE>(handle_), data, want, &n, nullptr)) {
-    *err = windowsError("read", path_, GetLastError());
+    const DWORD code = GetLastError();
+    if (code == ERROR_BROKEN_PIPE) return 0;  // a pipe's writer is done
+    *err = windowsError("read", path_, code);
     return -1;
   }
   return n;

@@ -73,6 +73,11 @@ class OutputFile {
   std::string* memory_ = nullptr;  // where the bytes go in memory mode
 };
 
+// Writes `data` to standard output, all of it, past stdio's buffer (which
+// must hold nothing). False with "write standard output: <reason>" (a
+// closed pipe, a full disk).
+bool writeStandardOutput(std::string_view data, std::string* err);
+
 }  // namespace vp
 
 #endif  // VORPLEX_COMMON_OUTPUT_FILE_H_

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/output_file.h"
@@ -61,6 +62,17 @@ bool OutputFile::finish(std::string* err) {
   fd_ = -1;
   if (!error_.empty()) return *err = error_, false;
   forgetPartialFile(path_);
+  return true;
+}
+
+bool writeStandardOutput(std::string_view data, std::string* err) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, data.data(),
+                              std::min<size_t>(data.size(), 1u << 30));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return *err = systemError("write", "standard output"), false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/output_file.h"
@@ -61,6 +62,19 @@ bool OutputFile::finish(std::string* err) {
   fd_ = -1;
   if (!error_.empty()) return *err = error_, false;
   forgetPartialFile(path_);
+  return true;
+}
+
+bool writeStandardOutput(std::string_view data, std::string* err) {
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  while (!data.empty()) {
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(data.size(), 1u << 30));
+    DWORD n = 0;
+    if (!WriteFile(out, data.data(), want, &n, nullptr))
+      return *err = windowsError("write", "standard output", GetLastError()),
+             false;
+    data.remove_prefix(n);
+  }
   return true;
 }
 

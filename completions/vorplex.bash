@@ -1,11 +1,13 @@
-# bash completion for vorplex, svg2vorplex and vorplex-lint.
+# bash completion for vorplex, svg2vorplex, vorplex-lint, vorplex-render
+# and vorplex-import.
 #
 # The programs take options with one or two leading hyphens (-file and
 # --file are the same), a text option's value behind "=" or as the next
 # word, and a flag alone or with "=" and a truth value (--nojpg=false).
 # vorplex and svg2vorplex stop reading options at the first other word or
 # after "--" and ignore what follows, so nothing is offered there;
-# vorplex-lint takes drawing and SVG files from there on.
+# vorplex-lint takes drawing and SVG files from there on, the filters
+# vorplex-render and vorplex-import their one input file.
 
 _vorplex_truth_values='1 t T TRUE true True 0 f F FALSE false False'
 
@@ -71,7 +73,11 @@ _vorplex_complete() {
 _vorplex() { _vorplex_complete vorplex file "nojpg nosvg verbose"; }
 _svg2vorplex() { _vorplex_complete svg file verbose; }
 _vorplex_lint() { _vorplex_complete '@(vorplex|svg)' "" version files; }
+_vorplex_render() { _vorplex_complete '@(vorplex|svg)' o "check version" files; }
+_vorplex_import() { _vorplex_complete '@(vorplex|svg)' o "check version" files; }
 
 complete -F _vorplex vorplex
 complete -F _svg2vorplex svg2vorplex
 complete -F _vorplex_lint vorplex-lint
+complete -F _vorplex_render vorplex-render
+complete -F _vorplex_import vorplex-import

@@ -55,6 +55,13 @@ cases=(
   'vorplex-lint -h|-h -help'
   'vorplex-lint a.vorplex |a.vorplex b.svg dir'
   'vorplex-lint d|dir'
+  'vorplex-render --c|--check'
+  'vorplex-render --v|--version'
+  'vorplex-render |a.vorplex b.svg dir'
+  'vorplex-render --check |a.vorplex b.svg dir'
+  'vorplex-import --check --v|--version'
+  'vorplex-import |a.vorplex b.svg dir'
+  'vorplex-import a.svg --c|'
 )
 
 bash_candidates() {

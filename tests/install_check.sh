@@ -27,7 +27,7 @@ actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' |
 for f in "$root$prefix"/bin/*; do
   [ -x "$f" ] || fail "$f is not executable"
 done
-for page in vorplex svg2vorplex vorplex-lint; do
+for page in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import; do
   cmp "$root$prefix/share/man/man1/$page.1" "$source/man/$page.1" ||
     fail "the installed manual page $page.1 differs from man/$page.1"
 done
@@ -57,7 +57,7 @@ cmp plan.vorplex "$tmp/built/plan.vorplex" ||
 # installed share/ as their data directory: bash-completion loads the
 # command's file on first use, fish reads vendor_completions.d.
 share=$root$prefix/share
-for command in vorplex svg2vorplex vorplex-lint; do
+for command in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import; do
   registration=$(XDG_DATA_DIRS=$share bash --norc --noprofile -c \
     'source /usr/share/bash-completion/bash_completion; __load_completion "$1"; complete -p "$1"' \
     bash "$command" 2>&1) || true
@@ -73,5 +73,11 @@ out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.s
   fail "vorplex-lint on the example: status $?: $out"
 [ "$out" = "$source/examples/plan.vorplex: no findings"$'\n'"plan.svg: no findings" ] ||
   fail "vorplex-lint printed: $out"
+
+# The filters, installed, give the programs' bytes through a pipe.
+"$bin/vorplex-render" <"$source/examples/plan.vorplex" | cmp - "$source/examples/plan.svg" ||
+  fail "the installed vorplex-render's SVG differs from examples/plan.svg"
+"$bin/vorplex-import" - <plan.svg | cmp - plan.vorplex ||
+  fail "the installed vorplex-import's drawing differs from svg2vorplex's"
 
 echo "installed and ran: $(cd "$root" && find . -type f | wc -l) files"

@@ -45,8 +45,13 @@ for program in "$@"; do
     [ -f "$dir/$ref" ] || man -w "${ref##*.}" "${ref%.*}" >/dev/null 2>&1 ||
       fail "$page: SEE ALSO names ${ref%.*}(${ref##*.}), which man does not find"
   done
-  # The usage line, on whichever stream the program prints it.
-  usage=$("$program" 2>&1) && fail "$name without arguments: status 0"
+  # The usage line, on whichever stream the program prints it: without
+  # arguments, or, for a filter, which then reads standard input, first
+  # in its help.
+  if usage=$("$program" 2>&1 </dev/null) && [[ $usage == Usage:* ]]; then
+    fail "$name without arguments: status 0"
+  fi
+  [[ $usage == Usage:* ]] || usage=$("$program" -h 2>&1 | head -1)
   grep -qxF ".B $usage" <<<"$text" || fail "$page: no usage line \"$usage\""
 done
 exit $status

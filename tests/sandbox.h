@@ -50,6 +50,9 @@ class Sandbox {
   void setEnv(std::string name, std::string value);
   // Leaves the variable out of the child's environment.
   void unsetEnv(std::string name) { unset_.push_back(std::move(name)); }
+  // Every later run reads the file `name` of the run directory as its
+  // standard input, rather than the null device (an empty name again).
+  void setInput(std::string name) { input_ = std::move(name); }
   // The child's umask; POSIX only.
   void setUmask(unsigned mask) { umask_ = static_cast<int>(mask); }
 
@@ -80,7 +83,7 @@ class Sandbox {
 #endif
 
  private:
-  std::string root_, work_, bin_, tmp_, path_;
+  std::string root_, work_, bin_, tmp_, path_, input_;
   std::vector<std::pair<std::string, std::string>> env_;
   std::vector<std::string> unset_;
   int umask_ = 022;

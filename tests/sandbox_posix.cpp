@@ -136,9 +136,11 @@ int Sandbox::start(const std::string& program,
   // must never see the last run's.
   std::ofstream(outPath, std::ios::trunc);
   std::ofstream(errPath, std::ios::trunc);
+  const std::string inPath =
+      input_.empty() ? std::string("/dev/null") : work_ + "/" + input_;
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
+    const int in = ::open(inPath.c_str(), O_RDONLY);
     const int out =
         launch.closedStdout
             ? pipeEnds[1]

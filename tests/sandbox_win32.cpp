@@ -155,7 +155,8 @@ int Sandbox::start(const std::string& program,
     appendQuoted(&line, widen(arg));
   }
 
-  const HANDLE in = openForChild("NUL", false);
+  const HANDLE in =
+      openForChild(input_.empty() ? "NUL" : work_ + "\\" + input_, false);
   const HANDLE out = openForChild(outPath, true);
   const HANDLE err = openForChild(errPath, true);
   STARTUPINFOW startup{};
