@@ -56,8 +56,10 @@ def test_the_example_document_in_html(tmp_path, env):
     assert (out / "square.svg").read_bytes() == rendered(tmp_path, square)
     assert re.search(rb'<img src="square.svg" class="vorplex"\s+alt="A red square on a blue ring"', page)
     assert rendered(tmp_path, broken) is None
-    assert (b'<pre class="vorplex-error" role="alert">vorplex block, line 1 of the drawing: '
-            b"Invalid file header!</pre>") in page
+    # The checker's error, as vorplex-render prints it for the drawing.
+    error = re.search(rb'<pre class="vorplex-error" role="alert">vorplex block, line 1 of the drawing: '
+                      rb"invalid header `VPFILE VERSION 9`: [^<]*\[header\]</pre>", page)
+    assert error and b"Invalid file header!" in error[0], page
 
 
 CASES = [

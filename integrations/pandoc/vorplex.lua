@@ -14,7 +14,8 @@ In HTML the SVG goes inline, inside <div class="vorplex" role="img"
 aria-label="...">, named by the block's `alt` (or `title`) or else the
 drawing's top caption; `file="shed.svg"` (and every other output format)
 writes the SVG beside the output instead and puts an image there. A
-drawing the renderer refuses becomes a visible error with its line.
+drawing the renderer refuses becomes a visible error with its line, in the
+words of the checker's error that vorplex-render prints for it.
 ]]
 
 local kRender = 'vorplex-render'
@@ -72,8 +73,10 @@ function CodeBlock(block)
   local drawing = block.text .. '\n'
   local ok, svg = pcall(pandoc.pipe, kRender, {}, drawing)
   if not ok then
-    -- "<stdin>:LINE:COLUMN: error: MESSAGE": the line is the drawing's.
-    local line, message = refusal(drawing):match('^<stdin>:(%d+):%d+: error: (.*)$')
+    -- "<stdin>:LINE:COLUMN: error: MESSAGE [RULE]", the checker's error for
+    -- it; the line is the drawing's.
+    local first = refusal(drawing):match('^[^\n]*')
+    local line, message = first:match('^<stdin>:(%d+):%d+: error: (.*)$')
     return failed('vorplex block, line ' .. (line or '?') .. ' of the drawing: '
       .. (message or 'not rendered'))
   end

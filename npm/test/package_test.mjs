@@ -2,8 +2,8 @@
 // folder, imported by its name, its filters run through npx, and every
 // output held against the bytes the built programs write.
 //
-//   NPM=npm VP_NPM_TARBALL=build/web/vorplex-0.1.0.tgz VORPLEX=... \
-//     SVG2VORPLEX=... VP_EXAMPLES=examples node --test npm/test/package_test.mjs
+//   NPM=npm VP_NPM_TARBALL=build/web/vorplex-0.1.0.tgz VORPLEX=... VORPLEX_RENDER=... \
+//     VORPLEX_IMPORT=... SVG2VORPLEX=... VP_EXAMPLES=examples node --test npm/test/package_test.mjs
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -33,6 +33,8 @@ const kDrawings = [
   ['ring', 'VPFILE VERSION 2\nVPFILL ON\n0,0,9,0\n9,0,9,9\n9,9,0,9\n0,9,0,0\nVPEXIT\n'],
   ['caption', Buffer.from('VPFILE VERSION 2\nVPTXT.Top \'a \xff & <b>\'\nVPEXIT\n', 'latin1')],
   ['crlf', 'VPFILE VERSION 2\r\nVPRESDEFINEY 100\r\nVPSQUARE 5,5,10..9,9,9\r\n'],
+  ['long-line', 'VPFILE VERSION 2\n' + '1'.repeat(70000) + '\n'],
+  ['warnings', 'VPFILE VERSION 2\nVPCIRCLE 330, 240, 30\nVPSQAURE 1,1,1\n0,0,1,1\n0,0,2,2\nVPEXIT\nx\n'],
 ];
 
 let work;     // the programs' runs
@@ -133,61 +135,81 @@ describe('the module, imported by its name', () => {
   });
 });
 
-describe('the filters, through npx', () => {
-  test('vorplex-render from standard input, a file and to -o', () => {
-    for (const [name, bytes] of drawings()) {
-      const expected = rendered(name, bytes);
-      writeFileSync(join(project, 'in.vorplex'), bytes);
-      rmSync(join(project, 'out.svg'), { force: true });
-      const runs = [
-        ['stdin', npx(['vorplex-render'], bytes), null],
-        ['dash', npx(['vorplex-render', '-'], bytes), null],
-        ['file', npx(['vorplex-render', 'in.vorplex']), null],
-        ['-o', npx(['vorplex-render', '-o', 'out.svg', 'in.vorplex']), 'out.svg'],
-      ];
-      for (const [how, r, file] of runs) {
-        const what = `${name} (${how}): ${r.stderr}`;
-        if (expected.svg) {
-          assert.equal(r.status, 0, what);
-          sameBytes(file ? readFileSync(join(project, file)) : r.stdout, expected.svg, what);
-        } else {
-          const source = how === 'stdin' || how === 'dash' ? '<stdin>' : 'in.vorplex';
-          assert.equal(r.status, 1, what);
-          assert.equal(r.stdout.length, 0, what);
-          assert.match(text.decode(r.stderr), new RegExp(`^${source}:\\d+:\\d+: error: `), what);
-          assert.ok(text.decode(r.stderr).includes(expected.message), what);
-          if (file) assert.ok(!existsSync(join(project, file)), `${what}: wrote ${file}`);
+// The filter runs to hold npx's against: where the input comes from, the
+// arguments, and the status, streams and -o file of each filter.
+const kFilterRuns = [
+  // name, arguments (IN is the input file, OUT the -o file), from standard input
+  ['stdin', [], true],
+  ['dash', ['-'], true],
+  ['file', ['IN'], false],
+  ['-o', ['-o', 'OUT', 'IN'], false],
+  ['--o=', ['--o=OUT', '-'], true],
+  ['--check', ['--check', 'IN'], false],
+  ['--check -o', ['--check', '-o', 'OUT'], true],
+];
+
+// Runs `command` in `folder` on `bytes` as IN (and standard input): its
+// status, its streams and the bytes of the -o file.
+function filterRun(command, folder, args, bytes, fromStdin, inName) {
+  writeFileSync(join(folder, inName), bytes);
+  rmSync(join(folder, 'out.file'), { force: true });
+  const argv = args.map((a) => (a === 'IN' ? inName : a.replace('OUT', 'out.file')));
+  const r = command(argv, fromStdin ? bytes : Buffer.alloc(0), folder);
+  const out = join(folder, 'out.file');
+  return { status: r.status, stdout: r.stdout, stderr: text.decode(r.stderr),
+    file: existsSync(out) ? readFileSync(out) : null };
+}
+
+describe('the filters, against the native ones', () => {
+  const native = (program) => (argv, input, cwd) => spawnSync(program, argv, { cwd, input });
+  // The link npm made for the bin, which npx runs (npx itself below).
+  const packaged = (program) => (argv, input) =>
+    spawnSync(join(project, 'node_modules', '.bin', program), argv, { cwd: project, input });
+  const filters = {
+    'vorplex-render': { native: env('VORPLEX_RENDER'), inputs: () => drawings(), inName: 'in.vorplex' },
+    'vorplex-import': {
+      native: env('VORPLEX_IMPORT'),
+      inputs: () => [
+        ['plan.svg', readFileSync(join(examples, 'plan.svg'))],
+        ['units', Buffer.from('<svg width="10pt" height="5"><circle r="x"/></svg>')],
+        ['truncated', Buffer.from('<svg width="10" height="20"><circle cx="1" cy="2" r="3"/><text')],
+        ['empty', Buffer.alloc(0)],
+      ],
+      inName: 'in.svg',
+    },
+  };
+  for (const [program, filter] of Object.entries(filters)) {
+    test(`${program}: the same status, streams and file`, () => {
+      for (const [name, bytes] of filter.inputs()) {
+        for (const [how, args, fromStdin] of kFilterRuns) {
+          const what = `${program} ${name} (${how})`;
+          const expected = filterRun(native(filter.native), work, args, bytes, fromStdin, filter.inName);
+          const actual = filterRun(packaged(program), project, args, bytes, fromStdin, filter.inName);
+          assert.equal(actual.status, expected.status, `${what}: ${actual.stderr}`);
+          assert.equal(actual.stderr, expected.stderr, what);
+          assert.ok(Buffer.compare(actual.stdout, expected.stdout) === 0, `${what}: standard output`);
+          assert.deepEqual(actual.file, expected.file, `${what}: the -o file`);
         }
       }
+    });
+  }
+
+  test('through npx, the renderer\'s filter writes the bytes vorplex writes', () => {
+    for (const [name, bytes] of drawings()) {
+      const expected = rendered(name, bytes);
+      const r = npx(['vorplex-render'], bytes);
+      if (expected.svg) sameBytes(r.stdout, expected.svg, name);
+      else assert.equal(r.status, 1, name);
     }
   });
 
-  test('vorplex-import gives the drawing svg2vorplex writes', () => {
-    const svg = readFileSync(join(examples, 'plan.svg'));
-    const expected = native(programs.svg2vorplex, 'plan-in.svg', svg, 'plan-in.vorplex');
-    const r = npx(['vorplex-import'], svg);
-    assert.equal(r.status, 0, text.decode(r.stderr));
-    sameBytes(r.stdout, expected.output, 'plan.svg');
-  });
-
-  test('--check fails on a warning, the plain run does not', () => {
-    // The radius " 30" reads as 0: a warning, and still a picture.
-    const drawing = 'VPFILE VERSION 2\nVPCIRCLE 30,40, 30\n';
-    const plain = npx(['vorplex-render'], drawing);
-    assert.equal(plain.status, 0, text.decode(plain.stderr));
-    sameBytes(plain.stdout, rendered('warned', drawing).svg, 'plain');
-    const checked = npx(['vorplex-render', '--check'], drawing);
-    assert.equal(checked.status, 1);
-    assert.equal(checked.stdout.length, 0);
-    assert.match(text.decode(checked.stderr), /^<stdin>:2:\d+: error: .* \[read-as-zero\]\n$/);
-  });
-
-  test('a bad command line ends with status 2', () => {
+  test('a bad command line ends with status 2 and the usage line', () => {
     const cases = [['--bogus'], ['-o'], ['a.vorplex', 'b.vorplex']];
     for (const args of cases) {
       const r = npx(['vorplex-render', ...args], '');
       assert.equal(r.status, 2, `${args}: ${r.stderr}`);
-      assert.match(text.decode(r.stderr), /Usage: vorplex-render/, String(args));
+      assert.match(text.decode(r.stderr), /Usage: vorplex-render \[--check\] \[-o FILE\] \[FILE\]\n$/, String(args));
+      assert.equal(spawnSync(env('VORPLEX_RENDER'), args).status, 2, `native ${args}`);
     }
   });
 });

@@ -52,20 +52,38 @@ def test_import_writes_the_programs_bytes(programs, folder):
     assert run.stdout == drawing
 
 
-def test_failures_print_where_and_write_nothing(folder):
-    cases = [
-        (["render", "bad.vorplex"], b"bad.vorplex:1:1: error: Invalid file header!\n"),
-        (["render", "-o", "out.svg"], b"<stdin>:1:1: error: File is empty!\n"),
-        (["render", "--check", "-o", "out.svg", "warned.vorplex"],
-         b"warned.vorplex:2:14: error: "),
-        (["render", "missing.vorplex"], b"python3 -m vorplex render: "),
-    ]
-    for args, start in cases:
-        run = module(args, folder)
-        assert run.returncode == 1, args
-        assert run.stderr.startswith(start), (args, run.stderr)
-        assert run.stdout == b"", args
-        assert not (folder / "out.svg").exists(), args
+def native_filter(command, args, cwd, stdin):
+    program = os.environ["VORPLEX_RENDER" if command == "render" else "VORPLEX_IMPORT"]
+    return subprocess.run([program, *args], cwd=cwd, input=stdin, capture_output=True)
+
+
+FILTER_CASES = [
+    # subcommand, arguments, standard input
+    ("render", ["bad.vorplex"], b""),
+    ("render", ["-o", "out.svg"], b""),
+    ("render", ["-"], DRAWINGS["long-line"]),
+    ("render", ["--check", "-o", "out.svg", "warned.vorplex"], b""),
+    ("render", ["--check", "in.vorplex"], b""),
+    ("render", ["--check"], DRAWINGS["version-1"]),
+    ("import", [], b'<svg width="10pt" height="5"><circle r="x"/></svg>'),
+    ("import", ["--check"], b'<svg width="10pt" height="5"><circle r="x"/></svg>'),
+    ("import", [], b"<svg><text"),
+]
+
+
+def test_render_and_import_run_as_the_native_filters(folder):
+    for command, args, stdin in FILTER_CASES:
+        expected = native_filter(command, args, folder, stdin)
+        written = (folder / "out.svg").read_bytes() if (folder / "out.svg").exists() else None
+        (folder / "out.svg").unlink(missing_ok=True)
+        run = module([command, *args], folder, stdin)
+        what = (command, args)
+        assert run.returncode == expected.returncode, (what, run.stderr)
+        assert run.stderr == expected.stderr, what
+        assert run.stdout == expected.stdout, what
+        mine = (folder / "out.svg").read_bytes() if (folder / "out.svg").exists() else None
+        (folder / "out.svg").unlink(missing_ok=True)
+        assert mine == written, what
 
 
 def test_check_prints_what_vorplex_lint_prints(programs, folder):

@@ -6,9 +6,11 @@
     python3 -m vorplex check plan.vorplex picture.svg
 
 render and import read a file or standard input ("-" or no name) and write
-to -o FILE (replaced only once complete) or standard output. A failure
-prints FILE:LINE:COLUMN: error: MESSAGE and ends with status 1, writing
-nothing; a bad command line ends with status 2.
+to -o FILE (replaced only once complete) or standard output, as the filters
+vorplex-render and vorplex-import do: where the program would fail, the
+checker's error (FILE:LINE:COLUMN: error: MESSAGE [RULE]) and status 1,
+nothing written; --check prints every finding first and fails on an error
+or a warning. A bad command line ends with status 2.
 """
 
 import argparse
@@ -41,39 +43,30 @@ def _write_whole(path: str, data: bytes) -> None:
         raise
 
 
-def _error(name: str, finding: vorplex.Finding) -> str:
-    return (
-        f"{name}:{finding.line}:{finding.column}: error: "
-        f"{finding.message} [{finding.rule}]"
-    )
-
-
 def _transform(args: argparse.Namespace) -> int:
+    """As the filters vorplex-render and vorplex-import run: the checker's
+    error where the program would fail, every finding first with --check."""
     name = "<stdin>" if args.input == "-" else args.input
     try:
         data = _read(args.input)
     except OSError as e:
         print(f"{args.prog}: {e.strerror}: {args.input}", file=sys.stderr)
         return 1
-    as_name = "input.svg" if args.command == "import" else "input.vorplex"
-    findings = vorplex.check(data, as_name)
+    findings = vorplex.check(data, "input.svg" if args.command == "import" else None)
+    if args.check:
+        for f in findings:
+            print(f.format(name), file=sys.stderr)
+        if any(f.severity != "note" for f in findings):
+            return 1
     try:
         call = vorplex.render if args.command == "render" else vorplex.import_svg
         output = call(data)
     except vorplex.VorplexError as e:
-        # The program's own message, at the line the checker places it.
-        where = next((f for f in findings if f.severity == "error"), None)
-        line = where.line if where else 0
-        column = 1 if line else 0
-        print(f"{name}:{line}:{column}: error: {e.message}", file=sys.stderr)
+        # Where the program fails the checker has its error, in its words.
+        errors = [f.format(name) for f in findings if f.severity == "error"]
+        print("\n".join(errors) or f"{name}:0:0: error: {e.message}", file=sys.stderr)
         return 1
-    if args.check:
-        failures = [f for f in findings if f.severity != "note"]
-        for f in failures:
-            print(_error(name, f), file=sys.stderr)
-        if failures:
-            return 1
-    if args.output in (None, "-"):
+    if args.output in (None, "", "-"):
         sys.stdout.buffer.write(output)
         sys.stdout.buffer.flush()
         return 0
