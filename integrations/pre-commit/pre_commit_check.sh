@@ -3,7 +3,8 @@
 # try-repo` on a scratch repository, offline, with the built programs on
 # PATH. The hooks are copied into a repository of their own first, so that
 # the test needs no git checkout of the source.
-#   integrations/pre-commit/pre_commit_check.sh <source dir> <dir of vorplex> <dir of vorplex-lint>
+#   integrations/pre-commit/pre_commit_check.sh <source dir> <dir of vorplex>
+#     <dir of vorplex-lint> <dir of vorplex-render>
 set -euo pipefail
 src=$1
 tmp=$(mktemp -d)
@@ -11,7 +12,8 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir "$tmp/bin"
-ln -s "$(realpath "$2")/vorplex" "$(realpath "$3")/vorplex-lint" "$tmp/bin/"
+ln -s "$(realpath "$2")/vorplex" "$(realpath "$3")/vorplex-lint" \
+  "$(realpath "$4")/vorplex-render" "$tmp/bin/"
 export PATH=$tmp/bin:$PATH PRE_COMMIT_HOME=$tmp/cache
 export GIT_AUTHOR_NAME=test GIT_AUTHOR_EMAIL=test@example.org
 export GIT_COMMITTER_NAME=test GIT_COMMITTER_EMAIL=test@example.org
@@ -72,7 +74,8 @@ git checkout -q plans/good.svg
 # A drawing that does not render fails with the renderer's message.
 printf 'VPFILE VERSION 9\n' >plans/good.vorplex
 try vorplex-svg-current plans/good.vorplex
-[ "$status" = 1 ] && grep -qF 'plans/good.vorplex: does not render: Invalid file header!' <<<"$out" ||
+[ "$status" = 1 ] && grep -qF 'plans/good.vorplex: does not render:' <<<"$out" &&
+  grep -qF 'plans/good.vorplex:1:1: error: invalid header' <<<"$out" ||
   fail "a broken drawing: $status: $out"
 git checkout -q plans/good.vorplex
 
