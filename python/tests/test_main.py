@@ -101,3 +101,12 @@ def test_a_bad_command_line_ends_with_status_2(folder):
         run = module(args, folder)
         assert run.returncode == 2, (args, run.stderr)
         assert b"usage:" in run.stderr, args
+
+
+def test_without_the_library_the_import_says_so(tmp_path):
+    env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
+    env["PYTHONPATH"] = PYTHON_PATH
+    run = subprocess.run([sys.executable, "-c", "import vorplex"], cwd=tmp_path,
+                         capture_output=True, text=True, env=env)
+    assert run.returncode == 1
+    assert "ImportError: vorplex: the library libvorplex is not installed: libvorplex.so.0" in run.stderr

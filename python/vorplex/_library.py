@@ -6,7 +6,6 @@ call, and the library's calls are reentrant, so threads render at once.
 
 import ctypes
 import ctypes.util
-import sys
 
 # vorplex_status
 OK = 0
@@ -33,14 +32,9 @@ class Findings(ctypes.Structure):
 
 
 def _names():
-    """The library's file names to try, the soname first."""
-    if sys.platform == "darwin":
-        yield "libvorplex.0.dylib"
-    elif sys.platform == "win32":
-        yield "vorplex.dll"
-        yield "libvorplex.dll"
-    else:
-        yield "libvorplex.so.0"
+    """The library's file names to try: its soname, then what the system's
+    search finds under the name vorplex."""
+    yield "libvorplex.so.0"
     found = ctypes.util.find_library("vorplex")
     if found:
         yield found
