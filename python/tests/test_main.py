@@ -1,5 +1,6 @@
 """python3 -m vorplex render|import|check, run as a user runs it."""
 
+import ctypes.util
 import os
 import subprocess
 import sys
@@ -104,6 +105,8 @@ def test_a_bad_command_line_ends_with_status_2(folder):
 
 
 def test_without_the_library_the_import_says_so(tmp_path):
+    if ctypes.util.find_library("vorplex"):
+        pytest.skip("the system has a libvorplex of its own")
     env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
     env["PYTHONPATH"] = PYTHON_PATH
     run = subprocess.run([sys.executable, "-c", "import vorplex"], cwd=tmp_path,
