@@ -1,6 +1,5 @@
 """python3 -m vorplex render|import|check, run as a user runs it."""
 
-import ctypes.util
 import os
 import subprocess
 import sys
@@ -105,10 +104,13 @@ def test_a_bad_command_line_ends_with_status_2(folder):
 
 
 def test_without_the_library_the_import_says_so(tmp_path):
-    if ctypes.util.find_library("vorplex"):
-        pytest.skip("the system has a libvorplex of its own")
     env = {k: v for k, v in os.environ.items() if k != "LD_LIBRARY_PATH"}
     env["PYTHONPATH"] = PYTHON_PATH
+    probe = subprocess.run(
+        [sys.executable, "-c", "import ctypes.util; print(ctypes.util.find_library('vorplex'))"],
+        capture_output=True, text=True, env=env)
+    if probe.stdout.strip() != "None":
+        pytest.skip("the system has a libvorplex of its own")
     run = subprocess.run([sys.executable, "-c", "import vorplex"], cwd=tmp_path,
                          capture_output=True, text=True, env=env)
     assert run.returncode == 1
