@@ -4,12 +4,14 @@
 # PATH: every drawing's SVG is the one a single run makes; two drawings of
 # one base name in different folders collide in a flat output folder, as
 # the README says, and do not in the mirrored one; make renders again only
-# what changed; the several-machines form of GNU parallel runs with this
+# what changed, through the program and through the filter; a genrule's
+# command runs as Bazel runs it; the several-machines form of GNU parallel runs with this
 # machine alone (-S :).
 #   tests/batch_check.sh <source dir> <directory of the built vorplex>
+#                        <directory of the built filters>
 set -euo pipefail
 source=$(cd "$1" && pwd)
-export PATH=$(cd "$2" && pwd):$PATH
+export PATH=$(cd "$2" && pwd):$(cd "$3" && pwd):$PATH
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -105,5 +107,49 @@ touch "$dir/drawings/plan3.vorplex"
 remade=$(cd "$dir" && make -f render.mk | grep -c '^Generated .*\.svg')
 [ "$remade" = 1 ] || fail "make: $remade drawings made again after one changed"
 
-[ $status -eq 0 ] && echo "batch: xargs, make, parallel (one machine, and mirrored folders)"
+# make -j through the filter: every SVG as a run makes it, up to date once
+# made, a changed drawing alone made again, and a drawing with a warning
+# stops the build with the checker's line and no SVG of its own.
+dir=$tmp/run-filter-make
+cp -r "$tree" "$dir"
+block batch-filter-makefile >"$dir/filter.mk"
+block batch-filter-make >"$dir/commands.sh"
+[ -s "$dir/filter.mk" ] && [ -s "$dir/commands.sh" ] || fail "doc/README.md has no filter make blocks"
+(cd "$dir" && bash -e commands.sh >"$dir/stdout" 2>"$dir/stderr") ||
+  fail "filter make: $(cat "$dir/stderr")"
+for d in $(cd "$tree" && find drawings -maxdepth 1 -name '*.vorplex' ! -name '* *'); do
+  name=$(basename "$d" .vorplex)
+  cmp -s "$dir/out/$name.svg" "$(ref "$d")" || fail "filter make: $name.svg differs"
+done
+(cd "$dir" && make -q -f filter.mk) || fail "filter make: not up to date after a run"
+touch "$dir/drawings/plan3.vorplex"
+remade=$(cd "$dir" && make -f filter.mk | grep -c '^vorplex-render ')
+[ "$remade" = 1 ] || fail "filter make: $remade drawings made again after one changed"
+printf 'VPFILE VERSION 2\nVPCIRCLE 330, 240, 30\n' >"$dir/drawings/warned.vorplex"
+if (cd "$dir" && make -f filter.mk >/dev/null 2>"$dir/stderr"); then
+  fail "filter make: a drawing with a warning did not stop the build"
+fi
+grep -q '^drawings/warned.vorplex:2:14: warning: ' "$dir/stderr" ||
+  fail "filter make: no finding for the drawing with a warning: $(cat "$dir/stderr")"
+[ ! -e "$dir/out/warned.svg" ] || fail "filter make: warned.svg was written"
+
+# The genrule: its command with the substitutions Bazel makes ($< the
+# source, $@ the output), run as Bazel runs it (bash, -e, pipefail), for
+# each name of the rule's list.
+dir=$tmp/run-genrule
+cp -r "$tree" "$dir"
+rule=$(block batch-genrule)
+cmd=$(sed -n 's/^ *cmd = "\(.*\)",$/\1/p' <<<"$rule")
+names=$(sed -n 's/.*for name in \[\(.*\)\]\]$/\1/p' <<<"$rule" | tr -d '",')
+[ -n "$cmd" ] && [ -n "$names" ] || fail "doc/README.md has no genrule with a cmd and names"
+mkdir -p "$dir/bazel-bin"
+for name in $names; do
+  line=${cmd//'$<'/drawings/$name.vorplex}
+  line=${line//'$@'/bazel-bin/$name.svg}
+  (cd "$dir" && bash -c "set -e -o pipefail; $line") || fail "genrule $name: status $?"
+  cmp -s "$dir/bazel-bin/$name.svg" "$(ref "drawings/$name.vorplex")" ||
+    fail "genrule: $name.svg differs"
+done
+
+[ $status -eq 0 ] && echo "batch: xargs, make, parallel (one machine, and mirrored folders), make and a genrule through the filter"
 exit $status
