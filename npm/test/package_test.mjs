@@ -9,7 +9,7 @@ import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 
@@ -97,6 +97,13 @@ function sameBytes(actual, expected, what) {
 }
 
 describe('the module, imported by its name', () => {
+  test('is the playground\'s module, byte for byte', () => {
+    // The one the page runs in Chromium (web/test/page_test.mjs).
+    const installed = readFileSync(join(project, 'node_modules', 'vorplex', 'vorplex.mjs'));
+    assert.ok(installed.equals(readFileSync(join(dirname(tarball), 'vorplex.mjs'))));
+  });
+
+
   test('render gives the SVG vorplex writes, or its fatal message', () => {
     for (const [name, bytes] of drawings()) {
       const expected = rendered(name, bytes);
