@@ -1,7 +1,11 @@
 # A thin front over the CMake presets.
-#   make demo   install what is missing, build, render examples/plan.vorplex
-#   make test   install what is missing, build, run every test
-#   make web    the playground page and its WebAssembly module, into build/web
+#   make demo   install what building and rendering need, build, render
+#               examples/plan.vorplex
+#   make test   install what is missing (the test tools too), fetch expat's
+#               sources for the playground, build (the playground too), run
+#               every test
+#   make web    the playground page and its WebAssembly module on their own,
+#               into build/web
 #   make asan   the tests again under AddressSanitizer and UBSan
 #   make fuzz   every fuzzer for a bounded time (VP_FUZZ_SECONDS, 60 s each)
 #   make install              build, then install under PREFIX (/usr/local),
@@ -10,33 +14,42 @@
 #   make uninstall            remove what the last make install installed
 #                             (the same DESTDIR)
 # deps, and so every target that builds, first installs the Debian packages
-# that are missing, with sudo apt-get when not root; scripts/install-deps
-# prints their names before it does.
+# of its set that are missing (DEPS: demo or test), with sudo apt-get when
+# not root; scripts/install-deps prints their names before it does.
 
-.PHONY: deps build web demo test install uninstall asan fuzz clean
+.PHONY: deps sources build web demo test install uninstall asan fuzz clean
 
 PREFIX ?= /usr/local
 DESTDIR ?=
+DEPS ?= test
 
 deps:
-	scripts/install-deps
+	scripts/install-deps $(DEPS)
+
+# expat's Debian source package, which the playground's WebAssembly build
+# compiles.
+sources: deps
+	scripts/fetch-sources expat
 
 build: deps
 	cmake --preset default
 	cmake --build --preset default
 
-web: deps
-	scripts/fetch-sources expat
+web: sources
 	cmake --preset web
 	cmake --build --preset web
 
-demo: build
+demo:
+	$(MAKE) build DEPS=demo
 	cd examples && ../build/default/vorplex/vorplex --file plan.vorplex
 
-test: build web
+# The default build makes the playground once the sources are there.
+test: sources
+	$(MAKE) build
 	ctest --preset default
 
-install: build web
+install: sources
+	$(MAKE) build
 	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)" --strip
 
 # cmake --install lists what it installed in install_manifest.txt (without
@@ -49,11 +62,11 @@ uninstall:
 	  sort -ru | xargs -d '\n' -r rmdir --ignore-fail-on-non-empty --
 	rm -f $(manifest)
 
-asan: deps web
+asan: sources
 	cmake --workflow --preset asan
 
 fuzz:
-	scripts/install-deps clang libclang-rt-14-dev
+	scripts/install-deps ci
 	scripts/run-fuzzers
 
 clean:

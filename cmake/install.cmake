@@ -31,11 +31,18 @@ else()
   # Shell completions, where each shell looks under the prefix: bash-completion
   # loads completions/<command> on first use, fish vendor_completions.d/
   # <command>.fish; zsh finds _vorplex in site-functions (under /usr/local
-  # in its fpath; the .deb moves it to Debian's vendor-completions).
+  # in its fpath; the .deb moves it to Debian's vendor-completions). One
+  # bash file registers every program, so the others' names are links to it.
+  set(bash_completions ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  install(FILES completions/vorplex.bash RENAME vorplex DESTINATION ${bash_completions})
+  foreach(command svg2vorplex vorplex-lint vorplex-render vorplex-import)
+    install(CODE "file(CREATE_LINK vorplex
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${bash_completions}/${command}\" SYMBOLIC)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES
+           \"\${CMAKE_INSTALL_PREFIX}/${bash_completions}/${command}\")")
+  endforeach()
   foreach(command vorplex svg2vorplex vorplex-lint vorplex-render
           vorplex-import)
-    install(FILES completions/vorplex.bash RENAME ${command}
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
     install(FILES completions/${command}.fish
             DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
   endforeach()

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "common/input_file.h"
+#include "common/output_file.h"
+#include "tests/in_temp_dir.h"
 #include "tests/temp_dir.h"
 
 #ifndef _WIN32
@@ -17,6 +20,87 @@ namespace vp {
 namespace {
 
 namespace fs = std::filesystem;
+using vptest::kNoSuchFile;
+
+class AtomicWriteTest : public vptest::InTempDir {};
+
+TEST_F(AtomicWriteTest, WriteFileAtomicallyReplacesOrLeavesTheOldFile) {
+  std::string err;
+#ifndef _WIN32
+  ::umask(022);
+#endif
+  ASSERT_TRUE(writeFileAtomically("out.vorplex", "old", 0666, &err)) << err;
+  ASSERT_TRUE(writeFileAtomically("out.vorplex", "new\n", 0666, &err)) << err;
+  EXPECT_EQ("new\n", slurp("out.vorplex"));
+  EXPECT_EQ(1, entries());
+#ifdef _WIN32
+  // Windows keeps only whether the owner may write.
+  EXPECT_NE(fs::perms::none,
+            fs::status("out.vorplex").permissions() & fs::perms::owner_write);
+  ASSERT_TRUE(writeFileAtomically("ro.vorplex", "x", 0444, &err)) << err;
+  EXPECT_EQ(fs::perms::none,
+            fs::status("ro.vorplex").permissions() & fs::perms::owner_write);
+  fs::permissions("ro.vorplex", fs::perms::owner_write, fs::perm_options::add);
+  fs::remove("ro.vorplex");
+#else
+  EXPECT_EQ(static_cast<fs::perms>(0644),
+            fs::status("out.vorplex").permissions() & fs::perms::mask);
+#endif
+  // A directory in the way: the error names it and nothing else is left.
+  fs::create_directory("taken.vorplex");
+  EXPECT_FALSE(writeFileAtomically("taken.vorplex", "x", 0644, &err));
+  EXPECT_NE(std::string::npos, err.find("taken.vorplex")) << err;
+  EXPECT_EQ(2, entries());
+#ifndef _WIN32
+  if (::geteuid() != 0) {  // root writes into read-only directories anyway
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(writeFileAtomically("out.vorplex", "lost", 0644, &err));
+    EXPECT_EQ("new\n", slurp("out.vorplex"));
+  }
+#endif
+}
+
+#ifndef _WIN32  // Windows counts whole paths (MAX_PATH), not single names
+TEST_F(AtomicWriteTest, WriteFileAtomicallyTakesNamesOfTheLongestLength) {
+  // 255 bytes, the most a name may hold; the temporary name must fit too,
+  // also when cutting it short meets a character of several bytes.
+  for (const std::string& name :
+       {std::string(247, 'a') + ".vorplex",
+        std::string(239, 'a') + "\xE2\x98\xBA\xE2\x98\xBA.vorplex"}) {
+    std::string err;
+    EXPECT_TRUE(writeFileAtomically(name, "x", 0644, &err)) << err;
+    EXPECT_EQ("x", slurp(name));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator("."), {}));
+    fs::remove(name);
+  }
+}
+#endif
+
+TEST_F(AtomicWriteTest, RemoveFileNamesThePath) {
+  std::string err;
+  EXPECT_FALSE(removeFile("gone.svg", &err));
+  EXPECT_EQ("remove gone.svg: " + kNoSuchFile, err);
+}
+
+// Names beyond ASCII reach the system as the same characters, so the
+// standard library (wide calls of its own) sees the same file.
+TEST_F(AtomicWriteTest, NamesAreUtf8) {
+  const std::string name = "pl\xC3\xA4n \xE2\x82\xAC.svg";  // "plän €.svg"
+  FileBytes data;
+  std::string err;
+  ASSERT_TRUE(writeFileAtomically(name, "x", 0666, &err)) << err;
+  EXPECT_TRUE(fs::exists(fs::u8path(name)));
+  EXPECT_TRUE(readWholeFile(name, &data, &err)) << err;
+  EXPECT_EQ("x", data.view());
+  OutputFile file;
+  ASSERT_TRUE(file.create(name, 0666, &err)) << err;
+  file.append("y");
+  ASSERT_TRUE(file.finish(&err)) << err;
+  EXPECT_EQ("y", slurp(fs::u8path(name)));
+  EXPECT_TRUE(removeFile(name, &err)) << err;
+  EXPECT_EQ(0, entries());
+}
+
 
 // Runs each test in a fresh directory, the current one while it lasts.
 class ReplaceFileTest : public ::testing::Test {

@@ -7,11 +7,14 @@
 # "--", and ignores the rest: nothing is offered there.
 
 # Directories, and files ending in one of the given suffixes, that complete
-# the current word (behind "-file=" or "--file=" when it has that).
+# the current word (behind "-file=" or "--file=" when it has that). A name
+# holding a line feed is left out: fish reads candidates one a line.
 function __svg2vorplex_files
     set -l word (string replace -r -- '^--?file=' '' (commandline -ct))
     for path in $word*
-        if test -d $path
+        if string match -qr -- '\n' $path
+            continue
+        else if test -d $path
             echo $path/
         else
             for suffix in $argv
@@ -41,13 +44,16 @@ function __svg2vorplex_truth_values
     set -l word (commandline -ct)
     set -l flag (string match -r -- '^--?(?:verbose)=' $word)
     or return
-    for value in 1 t T TRUE true True 0 f F FALSE false False
+    for value in true false
         echo $flag$value
     end
 end
 
 complete -c svg2vorplex -f
-complete -c svg2vorplex -n __svg2vorplex_in_options -o h -l h -o help -l help -d 'Print the option summary'
-complete -c svg2vorplex -n __svg2vorplex_in_options -o file -l file -r -f -a '(__svg2vorplex_files .svg)' -d 'Path to the SVG file'
+complete -c svg2vorplex -n __svg2vorplex_in_options -o h -o help -l help -d 'Print the option summary'
+# The value of -file: the files alone, without the option's description
+# (registered first, so that the option keeps its own).
+complete -c svg2vorplex -n __svg2vorplex_in_options -o file -l file -r -f -a '(__svg2vorplex_files .svg)'
+complete -c svg2vorplex -n __svg2vorplex_in_options -o file -l file -d 'Path to the SVG file'
 complete -c svg2vorplex -n __svg2vorplex_in_options -o verbose -l verbose -d 'Enable verbose output'
 complete -c svg2vorplex -n __svg2vorplex_in_options -a '(__svg2vorplex_truth_values)'

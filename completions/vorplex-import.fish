@@ -7,11 +7,14 @@
 # input file ("-" for standard input).
 
 # Directories, and files ending in one of the given suffixes, that complete
-# the current word (behind "-o=" or "--o=" when it has that).
+# the current word (behind "-o=" or "--o=" when it has that). A name
+# holding a line feed is left out: fish reads candidates one a line.
 function __vorplex_import_files
     set -l word (string replace -r -- '^--?o=' '' (commandline -ct))
     for path in $word*
-        if test -d $path
+        if string match -qr -- '\n' $path
+            continue
+        else if test -d $path
             echo $path/
         else
             for suffix in $argv
@@ -37,7 +40,7 @@ function __vorplex_import_in_options
 end
 
 complete -c vorplex-import -f -n __vorplex_import_in_options -a '(__vorplex_import_files .vorplex .svg)'
-complete -c vorplex-import -n __vorplex_import_in_options -o h -l h -o help -l help -d 'Print the option summary'
+complete -c vorplex-import -n __vorplex_import_in_options -o h -o help -l help -d 'Print the option summary'
 complete -c vorplex-import -n __vorplex_import_in_options -o o -l o -r -F -d 'Write the output to FILE (- for standard output)'
 complete -c vorplex-import -n __vorplex_import_in_options -o check -l check -d "Fail on the checker's errors and warnings"
 complete -c vorplex-import -n __vorplex_import_in_options -o version -l version -d 'Print the version and exit'

@@ -7,11 +7,14 @@
 # is a drawing or SVG file to check.
 
 # Directories, and files ending in one of the given suffixes, that complete
-# the current word (behind "-file=" or "--file=" when it has that).
+# the current word (behind "-file=" or "--file=" when it has that). A name
+# holding a line feed is left out: fish reads candidates one a line.
 function __vorplex_lint_files
     set -l word (string replace -r -- '^--?file=' '' (commandline -ct))
     for path in $word*
-        if test -d $path
+        if string match -qr -- '\n' $path
+            continue
+        else if test -d $path
             echo $path/
         else
             for suffix in $argv
@@ -31,5 +34,5 @@ function __vorplex_lint_in_options
 end
 
 complete -c vorplex-lint -f -a '(__vorplex_lint_files .vorplex .svg)'
-complete -c vorplex-lint -n __vorplex_lint_in_options -o h -l h -o help -l help -d 'Print the option summary'
+complete -c vorplex-lint -n __vorplex_lint_in_options -o h -o help -l help -d 'Print the option summary'
 complete -c vorplex-lint -n __vorplex_lint_in_options -o version -l version -d 'Print the version'

@@ -9,7 +9,22 @@
 # vorplex-lint takes drawing and SVG files from there on, the filters
 # vorplex-render and vorplex-import their one input file.
 
-_vorplex_truth_values='1 t T TRUE true True 0 f F FALSE false False'
+# Every spelling of the two is accepted; these are the ones the manual
+# pages and the README write.
+_vorplex_truth_values='true false'
+
+# _vorplex_files <glob>: _filedir's directories and files matching the
+# glob, less any that does not exist: bash hands candidates over one a
+# line, so a name holding a line feed comes back cut in two, and neither
+# piece is offered.
+_vorplex_files() {
+  _filedir "$1"
+  local candidate kept=()
+  for candidate in "${COMPREPLY[@]}"; do
+    [[ -e ${candidate/#\~/$HOME} ]] && kept+=("$candidate")
+  done
+  COMPREPLY=("${kept[@]}")
+}
 
 # _vorplex_complete <file glob> <text options> <flags> [files]
 # The text options take a file matching the glob; "files" means the
@@ -35,7 +50,7 @@ _vorplex_complete() {
       continue
     fi
     if [[ $word == -- || $word == - || $word != -* ]]; then
-      [[ -n $positional ]] && _filedir "$glob"
+      [[ -n $positional ]] && _vorplex_files "$glob"
       return
     fi
     name=${word#-}
@@ -49,7 +64,7 @@ _vorplex_complete() {
     name=${prev#-}
     name=${name#-}
     if [[ $texts == *" $name "* ]]; then
-      _filedir "$glob"
+      _vorplex_files "$glob"
     elif [[ $split == true && $flags == *" $name "* ]]; then
       COMPREPLY=($(compgen -W "$_vorplex_truth_values" -- "$cur"))
     fi
@@ -57,16 +72,18 @@ _vorplex_complete() {
   fi
 
   if [[ $cur == -* ]]; then
-    # "-" and "--..." offer the two-hyphen spelling, "-x..." the one-hyphen.
+    # "-" and "--..." offer the two-hyphen spelling, "-x..." the one-hyphen;
+    # -h has no two-hyphen spelling of its own.
     local dashes=--
     [[ $cur == -[!-]* ]] && dashes=-
-    local names=($texts $flags h help) candidates=()
+    local names=($texts $flags help) candidates=()
+    [[ $dashes == - ]] && names+=(h)
     for name in "${names[@]}"; do
       candidates+=("$dashes$name")
     done
     COMPREPLY=($(compgen -W "${candidates[*]}" -- "$cur"))
   elif [[ -n $positional ]]; then
-    _filedir "$glob"
+    _vorplex_files "$glob"
   fi
 }
 

@@ -7,11 +7,14 @@
 # "--", and ignores the rest: nothing is offered there.
 
 # Directories, and files ending in one of the given suffixes, that complete
-# the current word (behind "-file=" or "--file=" when it has that).
+# the current word (behind "-file=" or "--file=" when it has that). A name
+# holding a line feed is left out: fish reads candidates one a line.
 function __vorplex_files
     set -l word (string replace -r -- '^--?file=' '' (commandline -ct))
     for path in $word*
-        if test -d $path
+        if string match -qr -- '\n' $path
+            continue
+        else if test -d $path
             echo $path/
         else
             for suffix in $argv
@@ -41,14 +44,17 @@ function __vorplex_truth_values
     set -l word (commandline -ct)
     set -l flag (string match -r -- '^--?(?:nojpg|nosvg|verbose)=' $word)
     or return
-    for value in 1 t T TRUE true True 0 f F FALSE false False
+    for value in true false
         echo $flag$value
     end
 end
 
 complete -c vorplex -f
-complete -c vorplex -n __vorplex_in_options -o h -l h -o help -l help -d 'Print the option summary'
-complete -c vorplex -n __vorplex_in_options -o file -l file -r -f -a '(__vorplex_files .vorplex)' -d 'Path to the .vorplex file'
+complete -c vorplex -n __vorplex_in_options -o h -o help -l help -d 'Print the option summary'
+# The value of -file: the files alone, without the option's description
+# (registered first, so that the option keeps its own).
+complete -c vorplex -n __vorplex_in_options -o file -l file -r -f -a '(__vorplex_files .vorplex)'
+complete -c vorplex -n __vorplex_in_options -o file -l file -d 'Path to the .vorplex file'
 complete -c vorplex -n __vorplex_in_options -o nojpg -l nojpg -d 'Do not generate JPG output'
 complete -c vorplex -n __vorplex_in_options -o nosvg -l nosvg -d 'Delete SVG output after generating JPG'
 complete -c vorplex -n __vorplex_in_options -o verbose -l verbose -d 'Enable verbose output'

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "common/input_file.h"
@@ -177,6 +179,26 @@ struct XmlTokens::Impl {
 
   static Impl* self(void* userData) { return static_cast<Impl*>(userData); }
 
+  // expat is C, which an exception must not cross: memory that runs out in
+  // a callback (where no new handler ends the run) stops the parser
+  // instead, and readAll() reports it.
+  bool noMemory = false;
+  template <auto handler, typename... Args>
+  static void guarded(void* userData, Args... args) {
+    try {
+      handler(userData, args...);
+    } catch (const std::bad_alloc&) {
+      self(userData)->stopForMemory();
+    } catch (const std::length_error&) {
+      self(userData)->stopForMemory();
+    }
+  }
+  void stopForMemory() {
+    noMemory = true;
+    failed = true;
+    XML_StopParser(parser, XML_FALSE);
+  }
+
   static void onXmlDecl(void* userData, const XML_Char* version,
                         const XML_Char* encoding, int /*standalone*/) {
     Impl* me = self(userData);
@@ -313,15 +335,16 @@ struct XmlTokens::Impl {
     }
     XML_SetUserData(parser, this);
     XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
-    XML_SetXmlDeclHandler(parser, onXmlDecl);
-    XML_SetElementHandler(parser, onStart, onEnd);
-    XML_SetCharacterDataHandler(parser, onCharacters);
-    XML_SetCdataSectionHandler(parser, onCdataStart, onCdataEnd);
-    XML_SetCommentHandler(parser, onComment);
-    XML_SetProcessingInstructionHandler(parser, onProcInst);
-    XML_SetStartDoctypeDeclHandler(parser, onDoctype);
-    XML_SetDefaultHandler(parser, onDefault);
-    XML_SetSkippedEntityHandler(parser, onSkippedEntity);
+    XML_SetXmlDeclHandler(parser, &guarded<onXmlDecl>);
+    XML_SetElementHandler(parser, &guarded<onStart>, &guarded<onEnd>);
+    XML_SetCharacterDataHandler(parser, &guarded<onCharacters>);
+    XML_SetCdataSectionHandler(parser, &guarded<onCdataStart>,
+                               &guarded<onCdataEnd>);
+    XML_SetCommentHandler(parser, &guarded<onComment>);
+    XML_SetProcessingInstructionHandler(parser, &guarded<onProcInst>);
+    XML_SetStartDoctypeDeclHandler(parser, &guarded<onDoctype>);
+    XML_SetDefaultHandler(parser, &guarded<onDefault>);
+    XML_SetSkippedEntityHandler(parser, &guarded<onSkippedEntity>);
     return true;
   }
 };
@@ -407,6 +430,10 @@ ReadEnd XmlTokens::readAll(TokenSink* sink, std::string* err) {
     if (!me.failed && status != XML_STATUS_OK) me.settleError();
   } else {
     me.feedChunks();
+  }
+  if (me.noMemory) {
+    me.trouble = readerTrouble(XML_ERROR_NO_MEMORY);
+    me.troubleKind = ReadEnd::kNoMemory;
   }
   if (!me.trouble.empty()) return *err = me.trouble, me.troubleKind;
   return ReadEnd::kRead;

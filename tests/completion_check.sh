@@ -11,7 +11,10 @@
 # their last element (zsh hands the directory over apart), without a
 # trailing slash; fish's echo of "--file=" in front of a value is taken
 # off; and only candidates that begin with the typed word count (fish adds
-# matches in another letter case).
+# matches in another letter case). bash and zsh print each candidate
+# quoted as the shell would quote it, so that a name holding a line feed
+# shows whether it came whole (allowed, and left out of the comparison) or
+# in pieces (which fail it); fish leaves such a name out.
 #   tests/completion_check.sh <source dir> [bash|zsh|fish]...
 set -euo pipefail
 source=$(cd "$1" && pwd)
@@ -24,44 +27,52 @@ here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
-mkdir dir
+mkdir dir nl
 touch a.vorplex b.svg c.txt dir/x.vorplex dir/y.png
+touch $'nl/piece\nof.vorplex' $'nl/piece\nof.svg' nl/whole.vorplex
 
 # command line | the candidates, sorted
 cases=(
   'vorplex --f|--file'
   'vorplex -n|-nojpg -nosvg'
   'vorplex --n|--nojpg --nosvg'
-  'vorplex --h|--h --help'
-  'vorplex --file |a.vorplex dir'
-  'vorplex -file |a.vorplex dir'
-  'vorplex --file=|a.vorplex dir'
-  'vorplex -file=|a.vorplex dir'
+  'vorplex --h|--help'
+  'vorplex -h|-h -help'
+  'vorplex --file |a.vorplex dir nl'
+  'vorplex -file |a.vorplex dir nl'
+  'vorplex --file=|a.vorplex dir nl'
+  'vorplex -file=|a.vorplex dir nl'
   'vorplex --file=dir/|x.vorplex'
-  'vorplex --nojpg=|0 1 F FALSE False T TRUE True f false t true'
-  'vorplex -verbose=F|F FALSE False'
+  'vorplex --nojpg=|false true'
+  'vorplex -verbose=f|false'
+  'vorplex -verbose=F|'
   'vorplex --nosvg=tr|true'
   'vorplex --file a.vorplex --v|--verbose'
   'vorplex --file=a.vorplex --n|--nojpg --nosvg'
   'vorplex --nojpg -nosvg=false --v|--verbose'
   'vorplex x --v|'
   'vorplex -- --v|'
-  'svg2vorplex --file |b.svg dir'
-  'svg2vorplex --file=|b.svg dir'
+  'svg2vorplex --file |b.svg dir nl'
+  'svg2vorplex --file=|b.svg dir nl'
   'svg2vorplex --v|--verbose'
   'svg2vorplex --n|'
-  'vorplex-lint |a.vorplex b.svg dir'
+  'vorplex-lint |a.vorplex b.svg dir nl'
   'vorplex-lint --v|--version'
   'vorplex-lint -h|-h -help'
-  'vorplex-lint a.vorplex |a.vorplex b.svg dir'
+  'vorplex-lint a.vorplex |a.vorplex b.svg dir nl'
   'vorplex-lint d|dir'
   'vorplex-render --c|--check'
   'vorplex-render --v|--version'
-  'vorplex-render |a.vorplex b.svg dir'
-  'vorplex-render --check |a.vorplex b.svg dir'
+  'vorplex-render |a.vorplex b.svg dir nl'
+  'vorplex-render --check |a.vorplex b.svg dir nl'
   'vorplex-import --check --v|--version'
-  'vorplex-import |a.vorplex b.svg dir'
+  'vorplex-import |a.vorplex b.svg dir nl'
   'vorplex-import a.svg --c|'
+  'vorplex --file nl/|whole.vorplex'
+  'vorplex --file=nl/|whole.vorplex'
+  'svg2vorplex --file nl/|'
+  'vorplex-lint nl/|whole.vorplex'
+  'vorplex-lint nl/p|'
 )
 
 bash_candidates() {
@@ -85,7 +96,7 @@ bash_candidates() {
     registration=$(complete -p "${COMP_WORDS[0]}")
     function=$(sed "s/.*-F \([^ ]*\).*/\1/" <<<"$registration")
     "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
-    printf "%s\n" "${COMPREPLY[@]}"
+    [ ${#COMPREPLY[@]} -eq 0 ] || printf "%q\n" "${COMPREPLY[@]}"
   ' bash "$completions/vorplex.bash" "$1"
 }
 zsh_candidates() {
@@ -96,6 +107,12 @@ fish_candidates() {
   fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
     "$completions/$command.fish" "$1" | cut -f1
 }
+# The candidates that fish offers with a description.
+fish_described() {
+  local command=${1%% *}
+  fish --no-config -c 'source $argv[1]; complete -C $argv[2]' \
+    "$completions/$command.fish" "$1" | grep $'\t' | tr '\t\n' ': ' || true
+}
 
 status=0
 for shell in "${shells[@]}"; do
@@ -104,7 +121,8 @@ for shell in "${shells[@]}"; do
     word=${line##* }
     value=${word#*=}
     value=${value##*/}
-    actual=$("${shell}_candidates" "$line" | sed 's/[[:space:]]*$//; s|/$||' |
+    actual=$("${shell}_candidates" "$line" | grep -vF "\$'\\n'" |
+      sed 's/[[:space:]]*$//; s|/$||' |
       sed 's|^-\{1,2\}[a-z]*=||; s|.*/||' | grep -v '^$' |
       awk -v p="$value" 'index($0, p) == 1' |
       LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ $//') || true
@@ -114,5 +132,22 @@ for shell in "${shells[@]}"; do
     fi
   done
 done
+# fish shows a candidate's description beside it: an option's belongs to
+# the option, never to each file offered as its value.
+if [[ " ${shells[*]} " == *" fish "* ]]; then
+  for line in 'vorplex --file ' 'vorplex --file=' 'svg2vorplex --file ' 'vorplex-lint '; do
+    described=$(fish_described "$line")
+    if [ -n "$described" ]; then
+      echo "FAIL: fish, \"$line\": files with a description: $described" >&2
+      status=1
+    fi
+  done
+  for line in 'vorplex --f' 'svg2vorplex --f'; do
+    if [[ $(fish_described "$line") != "--file:"?* ]]; then
+      echo "FAIL: fish, \"$line\": --file without its description" >&2
+      status=1
+    fi
+  done
+fi
 [ $status -eq 0 ] && echo "completions: ${#cases[@]} command lines in ${shells[*]}"
 exit $status

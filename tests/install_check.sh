@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build tree into a temporary DESTDIR, as `make install
 # DESTDIR=...` does, and runs the installed programs on the bundled example.
-#   tests/install_check.sh <cmake> <build dir> <source dir>
+#   tests/install_check.sh <cmake> <build dir> <source dir> playground|no-playground
 set -euo pipefail
-cmake=$1 build=$2 source=$3
+cmake=$1 build=$2 source=$3 playground=$4
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -16,9 +16,8 @@ DESTDIR=$root "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log"
 
 # Exactly the files of tests/install_files.txt, nothing outside the prefix.
 expected=$(sed "s|^PREFIX/|${prefix#/}/|" "$source/tests/install_files.txt" | sort)
-# The playground is installed only by a build that has it (make web).
-grep -q '^VP_PLAYGROUND:BOOL=ON' "$build/CMakeCache.txt" ||
-  expected=$(grep -v '/playground/' <<<"$expected")
+# The playground is installed only by a build that has it.
+[ "$playground" = playground ] || expected=$(grep -v '/playground/' <<<"$expected")
 # The CMake package's per-configuration file is named for the build type.
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' |
   sed 's|/vorplexTargets-[a-z]*\.cmake$|/vorplexTargets-CONFIG.cmake|' | sort)
@@ -66,7 +65,7 @@ for command in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import; d
   [ -x "$root$prefix/bin/$command" ] || continue
   found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
     'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
-  [ "$found" = "--h --help " ] || fail "fish does not load the installed completion of $command: $found"
+  [ "$found" = "--help " ] || fail "fish does not load the installed completion of $command: $found"
 done
 
 out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.svg 2>&1) ||

@@ -45,6 +45,13 @@ for program in "$@"; do
     [ -f "$dir/$ref" ] || man -w "${ref##*.}" "${ref%.*}" >/dev/null 2>&1 ||
       fail "$page: SEE ALSO names ${ref%.*}(${ref##*.}), which man does not find"
   done
+  # SEE ALSO names the page of every other program checked here.
+  see_also=$(sed -n '/^\.SH "\{0,1\}SEE ALSO/,/^\.SH/p' "$page" | sed 's/\\-/-/g')
+  for other in "$@"; do
+    other=$(basename "$other")
+    [ "$other" = "$name" ] || grep -q "^\.BR $other (1)" <<<"$see_also" ||
+      fail "$page: SEE ALSO does not name $other(1)"
+  done
   # The usage line, on whichever stream the program prints it: without
   # arguments, or, for a filter, which then reads standard input, first
   # in its help.

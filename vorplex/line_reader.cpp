@@ -49,7 +49,9 @@ LineReader::Result LineReader::next(std::string_view* line, std::string* err) {
   if (fromMemory_) end_ = memory_.size();
   for (;;) {
     const size_t available = end_ - begin_;
-    const void* found = std::memchr(data + begin_, '\n', available);
+    // Empty input in memory may have no bytes at all behind `data`.
+    const void* found =
+        available == 0 ? nullptr : std::memchr(data + begin_, '\n', available);
     if (found != nullptr) {
       const size_t length = static_cast<const char*>(found) - (data + begin_);
       if (length + 1 > kMaxLine) break;
