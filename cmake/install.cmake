@@ -24,6 +24,10 @@ else()
           man/vorplex-serve.1
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES man/libvorplex.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+  install(FILES man/vorplex-pandoc.7 man/vorplex-mkdocs.7
+          man/vorplex-markdown-it.7 man/vorplex-pre-commit.7
+          man/vorplex-github.7 man/vorplex-vim.7
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
   # The users' README (the one in the tree's root is for developers) and
   # the example drawings it talks about.
   install(FILES doc/README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -52,12 +56,14 @@ else()
   install(FILES completions/_vorplex
           DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
 
-  # Vim's syntax and filetype detection, in the tree that Debian's Vim has
+  # Vim's syntax, filetype detection and compiler plugin, in the tree that Debian's Vim has
   # in its runtimepath for every user (/usr/share/vim/vimfiles).
   install(FILES editors/vim/syntax/vorplex.vim
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/syntax)
   install(FILES editors/vim/ftdetect/vorplex.vim
           DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/ftdetect)
+  install(FILES editors/vim/compiler/vorplex.vim
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/compiler)
 
   # The VS Code extension, for `code --install-extension`.
   if(VP_VSIX)
@@ -69,4 +75,11 @@ else()
   # same for file(1), to be named with `file -m`.
   install(FILES mime/vorplex.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   install(FILES mime/vorplex.magic DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex)
+
+  # What documents and CI run: the Pandoc filter, named with --lua-filter,
+  # and the problem matcher, copied into a repository's workflow.
+  install(FILES integrations/pandoc/vorplex.lua
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex/pandoc)
+  install(FILES integrations/github/vorplex-lint.json
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/vorplex/github)
 endif()
