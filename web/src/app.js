@@ -184,6 +184,9 @@ function leaveLink() {
 }
 
 async function keepNow() {
+  // What is kept is the text of this moment: keys typed while the link is
+  // made are kept by the next turn, not claimed by this one.
+  const keptVersion = version;
   const what = { name: baseName, imported };
   const kept = keepDrawing(fileBytes ? { ...what, bytes: fileBytes } : { ...what, text: view.state.doc.toString() });
   if (!kept && !$('notice').textContent) $('notice').textContent = 'too large to keep in this browser: save it before you leave';
@@ -191,7 +194,7 @@ async function keepNow() {
     const fragment = await shareFragment();
     if (fragment.length <= kLongestLink) window.history.replaceState(null, '', fragment);
   }
-  document.body.dataset.kept = String(version);
+  document.body.dataset.kept = String(keptVersion);
 }
 
 // ---- rendering as you type ---------------------------------------------------
