@@ -71,7 +71,9 @@ TEST(CheckDrawing, SaysNothingOnACleanDrawing) {
       "VPTXT.Top 'It''s here'\n\n"
       "100,240,260,240..40,160,40\n260,240,260,380..40,160,40\n"
       "260,380,100,380..40,160,40\n100,380,100,240..40,160,40\n"
-      "1,2,3,4..-5,0,300\nVPEXIT\n",
+      "1,2,3,4..0,0,255\nVPTXT.Bottom ''\nVPTXT.Bottom 'Gr\xC3\xBC\xC3\x9F"
+      "e'\n"
+      "VPTXT.Top 'It''s here'\nVPEXIT\n",
       "VORPLEX FILE FORMAT V1\r\nVPCURVE -3\r\n1,2,3,4\r\n",
   };
   for (const char* c : cases) {
@@ -80,17 +82,98 @@ TEST(CheckDrawing, SaysNothingOnACleanDrawing) {
   }
 }
 
+// What changes the picture while the renderer reports success: each named
+// at the culprit's own column, with its plain name.
+TEST(CheckDrawing, NamesWhatChangesThePicture) {
+  const struct {
+    std::string body;  // behind a version 2 header
+    Place want;        // on line 2, or the line given
+    const char* says;  // a part of the message
+  } cases[] = {
+      {"VPTXT.Top 'Gr\xFC\xDF"
+       "e'",
+       {2, 14, "warning", "caption-encoding"},
+       "the byte \\xfc"},
+      {"VPTXT.Top 'One'\nVPTXT.Top 'Two'",
+       {3, 1, "warning", "caption-replaced"},
+       "replaces the one of line 2 (`One`)"},
+      {"VPRESDEFINEX 0", {2, 14, "warning", "canvas-size"}, "a width of 0"},
+      {"VPRESDEFINEY -5", {2, 14, "warning", "canvas-size"}, "a height of -5"},
+      {"VPCIRCLE 100,100,-40",
+       {2, 18, "warning", "negative-size"},
+       "a radius of -40"},
+      {"VPSQUARE 1,2,0..1,2,3",
+       {2, 14, "warning", "negative-size"},
+       "a side of 0"},
+      {"1,2,3,4..300,0,-1",
+       {2, 10, "warning", "color-range"},
+       "SVG draws it as rgb(255,0,0)"},
+      {"VPCIRCLE 1,2,3..0,0,256",
+       {2, 17, "warning", "color-range"},
+       "rgb(0,0,256)"},
+      {"1,2,3,4..5,6,7..8,9,9",
+       {2, 15, "warning", "extra-suffix"},
+       "`..8,9,9`: what follows a second `..` is not read"},
+      {"VPSQUARE 1,2,3..4,5,6..", {2, 22, "warning", "extra-suffix"}, "`..`"},
+      {"10,10,100,100;255,0,0",
+       {2, 14, "warning", "field-count"},
+       "`;` where `..` is expected before the colour"},
+      {"VPCIRCLE 100;100;40",
+       {2, 13, "warning", "field-count"},
+       "`;` where `,` is expected"},
+      {"1\t2\t3\t4",
+       {2, 2, "warning", "field-count"},
+       "a tab (`\\t`) where `,` is expected"},
+      {"1,2,3;4,5",
+       {2, 6, "warning", "read-as-zero"},
+       "`;` where `,` is expected in `3;4`; x2 reads as 0"},
+      {"VPMARGIN 5,5",
+       {2, 11, "warning", "field-count"},
+       "`,` where a blank is expected"},
+      {"VPTXT.Top \"Nord\"",
+       {2, 11, "warning", "caption-quotes"},
+       "a double quote, not an apostrophe"},
+      {"VPTXT.Bottom \xE2\x80\x9CNord\xE2\x80\x9D",
+       {2, 14, "warning", "caption-quotes"},
+       "a curly double quote"},
+      {"VPTXT.Top \xE2\x80\x98Nord\xE2\x80\x99",
+       {2, 11, "warning", "caption-quotes"},
+       "a curly quote, not an apostrophe"},
+      // Out of range on the reader's quick path as on its general one.
+      {"1,2,3,99999999999999999999",
+       {2, 7, "warning", "out-of-range"},
+       "y2 reads as 9223372036854775807"},
+      {"1,2,3,4..1,2,-99999999999999999999",
+       {2, 14, "warning", "out-of-range"},
+       "blue reads as -9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got =
+        checkDrawing("VPFILE VERSION 2\n" + c.body + "\n");
+    ASSERT_EQ(std::vector<Place>{c.want}, places(got)) << c.body << "\n"
+                                                       << shown(got);
+    EXPECT_NE(std::string::npos, got[0].message.find(c.says)) << c.body << "\n"
+                                                              << shown(got);
+  }
+}
+
+// A first line too long to read is the first line, not the second.
+TEST(CheckDrawing, PlacesAnUnreadableFirstLineOnLineOne) {
+  const std::vector<Diagnostic> got =
+      checkDrawing(std::string(70000, 'x') + "\n1,2,3,4\n");
+  EXPECT_EQ(std::vector<Place>({{1, 1, "error", "line-length"}}), places(got))
+      << shown(got);
+}
+
 // Columns count the bytes of the line as written, before trimming.
 TEST(CheckDrawing, PlacesFindingsInTheLineAsWritten) {
   const struct {
     std::string line;
     int64_t column;
   } cases[] = {
-      {"VPCIRCLE 330, 240,30", 14},
-      {"  \tVPCIRCLE 330, 240,30", 17},
+      {"VPCIRCLE 330, 240,30", 14},         {"  \tVPCIRCLE 330, 240,30", 17},
       {"\xC2\xA0VPCIRCLE 330, 240,30", 16},  // U+00A0 is two bytes
-      {"VPCIRCLE 330, 240,30\r", 14},
-      {"1,2,3,4..1,x,3", 12},
+      {"VPCIRCLE 330, 240,30\r", 14},       {"1,2,3,4..1,x,3", 12},
       {"VPMARGIN 5  \t  1e3", 16},
   };
   for (const auto& c : cases) {

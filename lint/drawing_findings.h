@@ -17,6 +17,24 @@
 
 namespace vplint {
 
+// The line of each segment, in file order, kept as runs of segments on
+// consecutive lines: a few words for the usual drawing, however long.
+class SegmentLines {
+ public:
+  void push(int64_t line);
+  // The line of segment `i` (< the number pushed).
+  int64_t lineOf(size_t i) const;
+
+ private:
+  struct Run {
+    size_t first;  // its first segment
+    int64_t line;  // and that one's line
+  };
+  std::vector<Run> runs_;
+  size_t count_ = 0;
+  int64_t last_ = 0;
+};
+
 class DrawingFindings final : public vorplex::ReadingObserver {
  public:
   // Findings go to `*out` (in the order met, not sorted); with `picture`,
@@ -58,6 +76,12 @@ class DrawingFindings final : public vorplex::ReadingObserver {
            std::string_view rule);
   int64_t columnOf(std::string_view text) const;
   void flushPending(std::string_view tail);
+  void note(int64_t line, std::string message, std::string_view rule);
+  std::string fillOffReason() const;
+  // The colour of a drawn line, whose shape or segment text is `text`:
+  // components outside the bytes, and pieces after a second "..".
+  void checkColor(std::string_view text, vorplex::Rgb color);
+  class GroupNotes;
 
   std::vector<Diagnostic>* out_;
   Picture* picture_;
@@ -68,15 +92,21 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   // width, height, margins, font size, curve strength, as Setting counts
   int64_t settings_[6] = {640, 480, 20, 20, 16, 5};
   int64_t lineNum_ = 1;
+  bool headerRead_ = false;
   std::string_view raw_;
+  std::string_view trimmed_;
+  bool sizeUnread_ = false;          // this line's size is said to read as 0
+  bool colorUnread_ = false;         // and a component of its colour
+  int64_t captionLine_[2] = {0, 0};  // the last top, bottom caption line
+  std::string captionText_[2];       // and its text
   vorplex::LineKind kind_ = vorplex::LineKind::kSegment;
   bool quiet_ = false;  // this line's finding is said already
   Diagnostic pending_;  // a keyword finding awaiting its outcome
   bool hasPending_ = false;
   int64_t exitLine_ = 0;
-  int64_t drawnCount_ = 0;   // shapes and segments so far
-  int64_t firstDrawn_ = 0;   // the line of the first of them
-  std::vector<int64_t> segmentLines_;  // the line of each segment
+  int64_t drawnCount_ = 0;     // shapes and segments so far
+  int64_t firstDrawn_ = 0;     // the line of the first of them
+  SegmentLines segmentLines_;  // the line of each segment
 };
 
 }  // namespace vplint
