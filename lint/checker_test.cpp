@@ -301,16 +301,23 @@ TEST(CheckSvg, FindsWhatTheImportLosesWhereItIsWritten) {
       {2, 19, "warning", "unit-suffix"},
       {3, 31, "warning", "color-format"},
       {4, 7, "warning", "path-command"},
+      {5, 1, "warning", "caption-place"},
+      {5, 1, "note", "caption-rule"},
       {5, 1, "warning", "text-child"},
       {5, 1, "warning", "caption-replaced"},
       {6, 4, "warning", "nested-transform"},
+      {6, 25, "note", "line-as-curve"},
       {7, 7, "warning", "read-as-zero"},
       {7, 15, "warning", "unit-suffix"},
       {7, 38, "warning", "color-format"},
       {7, 1, "warning", "no-size"},
+      {8, 10, "note", "polygon-ring"},
       {8, 10, "warning", "polygon-points"},
+      {9, 1, "warning", "caption-place"},
       {9, 1, "warning", "caption-replaced"},
+      {9, 21, "warning", "caption-place"},
       {10, 1, "warning", "unread-element"},
+      {11, 3, "warning", "no-stroke"},
       {11, 19, "error", "xml-error"},
   };
   std::vector<Place> sortedWant = want;
@@ -323,14 +330,16 @@ TEST(CheckSvg, FindsWhatTheImportLosesWhereItIsWritten) {
   EXPECT_EQ(sortedWant, places(got)) << shown(got);
 }
 
-TEST(CheckSvg, SaysNothingOnTheRenderersOwnDocument) {
+// What the renderer writes with its default settings comes back but for
+// the losses every such document has, each told once as a note.
+TEST(CheckSvg, WarnsOfNothingOnTheRenderersOwnDocument) {
   const std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" "
       "height=\"480\">\n"
       "<rect width=\"640\" height=\"480\" fill=\"white\"/>\n"
       "<line x1=\"0\" y1=\"48\" x2=\"640\" y2=\"48\" stroke=\"black\" "
       "stroke-width=\"1\"/>\n"
-      "<text x=\"10\" y=\"44\" font-size=\"20\" fill=\"black\">Plan &amp; "
+      "<text x=\"10\" y=\"36\" font-size=\"16\" fill=\"black\">Plan &amp; "
       "pond</text>\n"
       "<circle cx=\"480\" cy=\"180\" r=\"60\" fill=\"rgb(30,120,200)\" "
       "stroke=\"rgb(30,120,200)\" stroke-width=\"2\"/>\n"
@@ -338,11 +347,20 @@ TEST(CheckSvg, SaysNothingOnTheRenderersOwnDocument) {
       "stroke=\"rgb(90,90,90)\" stroke-width=\"2\"/>\n"
       "<polygon points=\"100,240 100,100 260,100 260,240\" "
       "fill=\"rgb(40,160,40)\" stroke=\"black\" stroke-width=\"1\"/>\n"
-      "<path d=\"M 320 360 Q 460 348 600 360\" stroke=\"rgb(200,40,40)\" "
+      "<path d=\"M 320 360 Q 460 355 600 360\" stroke=\"rgb(200,40,40)\" "
       "fill=\"none\" stroke-width=\"2\"/>\n"
+      "<line x1=\"0\" y1=\"440\" x2=\"640\" y2=\"440\" stroke=\"black\" "
+      "stroke-width=\"1\"/>\n"
+      "<text x=\"10\" y=\"460\" font-size=\"16\" fill=\"black\">North"
+      "</text>\n"
+      "<polygon points=\"1,2 3,4 5,6 7,8\" fill=\"rgb(1,1,1)\" "
+      "stroke=\"black\" stroke-width=\"1\"/>\n"
       "</svg>\n";
   const std::vector<Diagnostic> got = checkSvg(svg);
-  EXPECT_TRUE(got.empty()) << shown(got);
+  const std::vector<Place> want = {{3, 1, "note", "line-as-curve"},
+                                   {4, 1, "note", "caption-rule"},
+                                   {7, 10, "note", "polygon-ring"}};
+  EXPECT_EQ(want, places(got)) << shown(got);
 }
 
 // Columns are bytes, also behind a character of two.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/decimal.h"
+#include "common/whitespace.h"
 #include "lint/number_reason.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
@@ -67,6 +69,38 @@ bool meansBlack(std::string_view value) {
   const std::string v = lower(value);
   return v == "black" || v == "#000" || v == "#000000";
 }
+
+const Attribute* find(const Token& elem, std::string_view name) {
+  for (const Attribute& a : elem.attributes)
+    if (a.name == name) return &a;
+  return nullptr;
+}
+
+// Containers whose content SVG does not draw where it stands.
+bool hidesContent(std::string_view name) {
+  return name == "defs" || name == "symbol" || name == "clipPath" ||
+         name == "mask" || name == "pattern" || name == "marker";
+}
+
+// The value as the importer reads a number, or `otherwise` when it is none.
+int64_t numberOr(const Attribute* a, int64_t otherwise) {
+  if (a == nullptr) return otherwise;
+  const vp::Decimal d = vp::parseDecimal(a->value);
+  return d.ok ? d.value : otherwise;
+}
+
+// Two paints that are one colour: the same text, or the same rgb().
+bool sameColor(std::string_view a, std::string_view b) {
+  if (lower(vp::trim(a)) == lower(vp::trim(b))) return true;
+  bool wholeA = false, wholeB = false;
+  const Color ca = svg2vorplex::parseRGB(a), cb = svg2vorplex::parseRGB(b);
+  wholeA = a.rfind("rgb(", 0) == 0 || a.find(',') != std::string_view::npos;
+  wholeB = b.rfind("rgb(", 0) == 0 || b.find(',') != std::string_view::npos;
+  return wholeA && wholeB && ca.R == cb.R && ca.G == cb.G && ca.B == cb.B;
+}
+
+// Notes said once per document.
+enum Once { kLineAsCurve, kPolygonRing, kCaptionRule };
 
 }  // namespace
 
@@ -157,6 +191,7 @@ void SvgFindings::token(const Token& tok) {
   flushPath();
   if (tok.kind == TokenKind::kEndElement) {
     if (depth_ > 0) --depth_;
+    if (!inherited_.empty()) inherited_.pop_back();
     if (depth_ < textDepth_) textDepth_ = 0;
     while (!transforms_.empty() && transforms_.back().depth >= depth_ + 1) {
       const Transformed t = std::move(transforms_.back());
@@ -181,6 +216,7 @@ void SvgFindings::token(const Token& tok) {
   elemOffset_ = tok.offset;
   elemMarkup_ = tok.markup;
   elemName_ = std::string(tok.name);
+  checkPicture(tok);
   for (const Attribute& a : tok.attributes) {
     if (a.name != "transform") continue;
     transforms_.push_back(Transformed{depth_, offsetOf(a), elemName_});
@@ -347,6 +383,262 @@ void SvgFindings::caption(bool top, std::string_view /*content*/,
 }
 
 void SvgFindings::finish() { flushPath(); }
+
+void SvgFindings::noteOnce(int which, size_t offset, std::string message,
+                           std::string_view rule) {
+  if (noted_[which]) return;
+  noted_[which] = true;
+  add(Severity::kNote, offset, std::move(message), rule);
+}
+
+void SvgFindings::checkPicture(const Token& elem) {
+  // What this element passes on: its parent's, and its own on top.
+  Inherited mine = inherited_.empty() ? Inherited{} : inherited_.back();
+  mine.said = false;
+  const auto at = [&](const Attribute& a) { return offsetOf(a) + 1; };
+  for (const Attribute& a : elem.attributes) {
+    if (a.name == "stroke") mine.stroke = at(a);
+    if (a.name == "fill") mine.fill = at(a);
+    if (a.name == "stroke-width") mine.strokeWidth = at(a);
+    if ((a.name == "opacity" || a.name == "fill-opacity" ||
+         a.name == "stroke-opacity") &&
+        vp::trim(a.value) != "1")
+      mine.opacity = at(a);
+    if (((a.name == "display" && vp::trim(a.value) == "none") ||
+         (a.name == "visibility" && vp::trim(a.value) == "hidden")) &&
+        mine.hidden == 0) {
+      mine.hidden = at(a);
+      mine.hiddenBy = "`" + std::string(a.name) + "=\"" +
+                      std::string(vp::trim(a.value)) + "\"`";
+    }
+  }
+  if (hidesContent(elem.name) && mine.hidden == 0) {
+    mine.hidden = elem.offset + 1;
+    mine.hiddenBy = "inside " + tag(elem.name);
+  }
+  const Inherited parentCopy =
+      inherited_.empty() ? Inherited{} : inherited_.back();
+  inherited_.push_back(mine);
+
+  if (elem.name == "svg") {
+    const Attribute* w = find(elem, "width");
+    const Attribute* h = find(elem, "height");
+    if (w) width_ = numberOr(w, 0);
+    if (h) height_ = numberOr(h, 0);
+    if (const Attribute* box = find(elem, "viewBox")) {
+      std::vector<std::string_view> f;
+      vp::splitFields(box->value, &f);
+      const bool plain = f.size() == 4 && f[0] == "0" && f[1] == "0" &&
+                         numberOr(w, -1) == vp::parseDecimal(f[2]).value &&
+                         numberOr(h, -1) == vp::parseDecimal(f[3]).value;
+      if (!plain)
+        add(Severity::kWarning, offsetOf(*box),
+            quoteText(box->value) +
+                ": the `viewBox` is not read, so the picture is imported "
+                "unscaled and unmoved, in the units its elements are "
+                "written in",
+            "viewbox");
+    }
+    return;
+  }
+  if (!isImported(elem.name)) return;
+  if (mine.hidden != 0) {
+    add(Severity::kWarning, elem.offset,
+        tag(elem.name) + " " + mine.hiddenBy +
+            " is not shown in the picture, but svg2vorplex imports it and "
+            "the drawing shows it",
+        "hidden-content");
+  }
+  // Paint an imported element takes from around it is not imported.
+  if (!parentCopy.said && !inherited_.empty() && inherited_.size() >= 2) {
+    const auto ownAttr = [&](std::string_view n) {
+      return find(elem, n) != nullptr;
+    };
+    std::string what;
+    size_t where = 0;
+    const bool paints = elem.name != "text";
+    if (paints && !ownAttr("stroke") && parentCopy.stroke != 0)
+      what = "`stroke`", where = parentCopy.stroke;
+    else if ((elem.name == "rect" || elem.name == "circle" ||
+              elem.name == "polygon") &&
+             !ownAttr("fill") && parentCopy.fill != 0)
+      what = "`fill`", where = parentCopy.fill;
+    else if (paints && !ownAttr("stroke-width") && parentCopy.strokeWidth != 0)
+      what = "`stroke-width`", where = parentCopy.strokeWidth;
+    if (where != 0) {
+      add(Severity::kWarning, where - 1,
+          what + " is given to the elements inside (" + tag(elem.name) +
+              " first): svg2vorplex reads only each element's own, so they "
+              "are imported without it",
+          "inherited-style");
+      inherited_[inherited_.size() - 2].said = true;
+    }
+  }
+  if (mine.opacity != 0 && elem.name != "text") {
+    add(Severity::kWarning, mine.opacity - 1,
+        "opacity is not imported: " + tag(elem.name) + " is drawn fully opaque",
+        "opacity");
+  }
+  if (elem.name == "rect" || elem.name == "circle") checkPaint(elem);
+  if (elem.name == "path") checkPath(elem);
+  if (elem.name == "polygon") checkPolygon(elem);
+  if (elem.name == "text") checkText(elem);
+  if (elem.name == "line")
+    noteOnce(kLineAsCurve, elem.offset,
+             "each `<line>` comes back as a segment, which the renderer draws "
+             "as a curve bowed by the curve strength, 2 wide",
+             "line-as-curve");
+}
+
+void SvgFindings::checkPaint(const Token& elem) {
+  const Attribute* fill = find(elem, "fill");
+  const Attribute* stroke = find(elem, "stroke");
+  // One that writes nothing has its own finding.
+  if (elem.name == "circle" && numberOr(find(elem, "r"), 0) <= 0) return;
+  if (elem.name == "rect") {
+    const Attribute* w = find(elem, "width");
+    const Attribute* h = find(elem, "height");
+    const int64_t wv = numberOr(w, 0), hv = numberOr(h, 0);
+    const bool background = wv == width_ && hv == height_ && fill &&
+                            vp::trim(fill->value) == "white";
+    if (background || wv <= 0 || hv <= 0) return;
+    if (wv != hv)
+      add(Severity::kWarning, offsetOf(*h),
+          "a height of " + str(hv) + " beside a width of " + str(wv) +
+              ": imported as a square of side " + str(wv),
+          "rect-not-square");
+  }
+  const Attribute* width = find(elem, "stroke-width");
+  if (stroke && width && vp::trim(width->value) != "2")
+    add(Severity::kWarning, offsetOf(*width),
+        quoteText(width->value) + ": `stroke-width` is not imported; " +
+            tag(elem.name) + " is drawn 2 wide",
+        "stroke-width");
+  if (stroke == nullptr && fill == nullptr && inherited_.back().fill == 0 &&
+      inherited_.back().stroke == 0)
+    add(Severity::kWarning, elem.offset,
+        tag(elem.name) +
+            " with neither `fill` nor `stroke` is filled black in SVG; it is "
+            "imported as a black outline",
+        "no-stroke");
+  // The renderer fills with the stroke's colour.
+  if (stroke && fill && fill->value != "none" &&
+      !sameColor(fill->value, stroke->value))
+    add(Severity::kWarning, offsetOf(*fill),
+        quoteText(fill->value) + " beside the stroke " +
+            quoteText(stroke->value) +
+            ": a square or circle is filled with its stroke's colour, so "
+            "the fill comes back in " +
+            quoteText(stroke->value),
+        "fill-color");
+  if (stroke && vp::trim(stroke->value) == "none" && fill &&
+      fill->value != "none")
+    add(Severity::kWarning, offsetOf(*stroke),
+        "`stroke=\"none\"`: " + tag(elem.name) +
+            " is imported in black, with a black outline and fill",
+        "no-stroke");
+}
+
+void SvgFindings::checkPath(const Token& elem) {
+  const Attribute* d = find(elem, "d");
+  if (d == nullptr) return;
+  std::vector<std::string_view> t;
+  vp::splitFields(d->value, &t);
+  // The curves the importer reads, held against the bow the renderer
+  // gives them again: the control point at the chord's middle, 5 up.
+  bool curves = false, reshaped = false;
+  int64_t x1 = 0, y1 = 0;
+  for (size_t i = 0; i < t.size();) {
+    if (t[i] == "M" && i + 2 < t.size()) {
+      x1 = vp::parseDecimal(t[i + 1]).value;
+      y1 = vp::parseDecimal(t[i + 2]).value;
+      i += 3;
+    } else if (t[i] == "Q" && i + 4 < t.size()) {
+      const int64_t cx = vp::parseDecimal(t[i + 1]).value;
+      const int64_t cy = vp::parseDecimal(t[i + 2]).value;
+      const int64_t x2 = vp::parseDecimal(t[i + 3]).value;
+      const int64_t y2 = vp::parseDecimal(t[i + 4]).value;
+      curves = true;
+      const int64_t mx = vp::wrapAdd(x1, x2) / 2, my = vp::wrapAdd(y1, y2) / 2;
+      reshaped = reshaped || cx != mx || cy != vp::wrapSub(my, 5);
+      x1 = x2, y1 = y2;
+      i += 5;
+    } else {
+      ++i;
+    }
+  }
+  if (!curves) return;
+  if (reshaped)
+    add(Severity::kWarning, offsetOf(*d),
+        "the control points of `Q` are not imported: each curve comes back "
+        "bowed by the curve strength 5, not as drawn here",
+        "curve-shape");
+  const Attribute* fill = find(elem, "fill");
+  if ((fill == nullptr && inherited_.back().fill == 0) ||
+      (fill != nullptr && vp::trim(fill->value) != "none"))
+    add(Severity::kWarning, fill ? offsetOf(*fill) : elem.offset,
+        std::string(fill ? "a filled `<path>`"
+                         : "a `<path>` without "
+                           "`fill=\"none\"` is filled "
+                           "black in SVG; it") +
+            " comes back as curves without a fill",
+        "path-fill");
+  const Attribute* width = find(elem, "stroke-width");
+  if (width && vp::trim(width->value) != "2")
+    add(Severity::kWarning, offsetOf(*width),
+        quoteText(width->value) +
+            ": `stroke-width` is not imported; the curves are drawn 2 wide",
+        "stroke-width");
+}
+
+void SvgFindings::checkPolygon(const Token& elem) {
+  const Attribute* points = find(elem, "points");
+  std::vector<std::string_view> items;
+  if (points) vp::splitFields(points->value, &items);
+  const size_t n = items.size();
+  if (n == 0) return;
+  if (n == 4) {
+    noteOnce(kPolygonRing, offsetOf(*points),
+             "a four-point `<polygon>` comes back as three of its edges, "
+             "drawn as open curves: its fill and closing edge are lost, as "
+             "for every polygon the renderer writes",
+             "polygon-ring");
+    return;
+  }
+  add(Severity::kWarning, offsetOf(*points),
+      "a `<polygon>` of " + str(static_cast<int64_t>(n)) +
+          " points comes back as " + str(static_cast<int64_t>(n - 1)) +
+          (n == 2 ? " open edge" : " open edges") +
+          ", drawn as curves: its fill and closing edge are lost",
+      "polygon-open");
+}
+
+void SvgFindings::checkText(const Token& elem) {
+  const int64_t y = numberOr(find(elem, "y"), 0);
+  const bool top = y < height_ / 2;
+  // Where the renderer puts the caption again: margins 20, letters 16.
+  const int64_t wantY = top ? 36 : height_ - 20;
+  const Attribute* x = find(elem, "x");
+  const Attribute* size = find(elem, "font-size");
+  const Attribute* fill = find(elem, "fill");
+  std::string moved;
+  if (numberOr(x, -1) != 10) moved += ", x=10";
+  if (y != wantY) moved += ", y=" + str(wantY);
+  if (size == nullptr || vp::trim(size->value) != "16")
+    moved += ", 16 units high";
+  if (fill != nullptr && !meansBlack(fill->value)) moved += ", in black";
+  if (const Attribute* anchor = find(elem, "text-anchor"))
+    if (vp::trim(anchor->value) != "start") moved += ", from its start";
+  if (!moved.empty())
+    add(Severity::kWarning, elem.offset,
+        "a `<text>` at y=" + str(y) + " becomes the " +
+            (top ? "top" : "bottom") + " caption, drawn at" + moved.substr(1),
+        "caption-place");
+  noteOnce(kCaptionRule, elem.offset,
+           "each caption comes back with a rule line across the picture, "
+           "and a rule line that was there comes back as a segment too",
+           "caption-rule");
+}
 
 void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
                      Picture* picture) {

@@ -58,6 +58,16 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   void add(Severity severity, size_t offset, std::string message,
            std::string_view rule);
   void flushPath();
+  // What an imported element loses beside what its translation tells:
+  // hidden or inherited paint, shape, fill, widths, opacity.
+  void checkPicture(const svg2vorplex::Token& elem);
+  void checkPaint(const svg2vorplex::Token& elem);
+  void checkPath(const svg2vorplex::Token& elem);
+  void checkPolygon(const svg2vorplex::Token& elem);
+  void checkText(const svg2vorplex::Token& elem);
+  // A note said once per document, at its first cause.
+  void noteOnce(int which, size_t offset, std::string message,
+                std::string_view rule);
 
   // An open element that carries a transform.
   struct Transformed {
@@ -82,6 +92,18 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   std::string elemName_;
   size_t depth_ = 0;  // open elements
   std::vector<Transformed> transforms_;
+
+  // What each open element passes on to those inside it: offset + 1 of
+  // the attribute (or the tag) that gives it, 0 for none.
+  struct Inherited {
+    size_t stroke = 0, fill = 0, strokeWidth = 0, opacity = 0;
+    size_t hidden = 0;          // defs and the like, or display="none"
+    std::string hiddenBy = {};  // what hides it, for a message
+    bool said = false;          // this element's passing-on is said
+  };
+  std::vector<Inherited> inherited_;
+  int64_t width_ = 640, height_ = 480;  // the canvas as the importer reads
+  bool noted_[4] = {false, false, false, false};
 
   std::vector<std::string> pathCommands_;  // of the path being read
   size_t pathOffset_ = 0;
