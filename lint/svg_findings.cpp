@@ -441,7 +441,13 @@ void SvgFindings::checkPicture(const Token& elem) {
     }
     return;
   }
-  if (!isImported(elem.name)) return;
+  if (!isImported(elem.name) && !drawsUnread(elem.name)) return;
+  // Only what is drawn can be covered.
+  const bool drawn = mine.hidden == 0;
+  if (!isImported(elem.name)) {
+    if (drawn && firstDrawn_ == 0) firstDrawn_ = elem.offset + 1;
+    return;
+  }
   if (mine.hidden != 0) {
     add(Severity::kWarning, elem.offset,
         tag(elem.name) + " " + mine.hiddenBy +
@@ -480,6 +486,8 @@ void SvgFindings::checkPicture(const Token& elem) {
         "opacity");
   }
   if (elem.name == "rect" || elem.name == "circle") checkPaint(elem);
+  if (drawn && elem.name != "text" && firstDrawn_ == 0)
+    firstDrawn_ = elem.offset + 1;
   if (elem.name == "path") checkPath(elem);
   if (elem.name == "polygon") checkPolygon(elem);
   if (elem.name == "text") checkText(elem);
@@ -501,6 +509,16 @@ void SvgFindings::checkPaint(const Token& elem) {
     const int64_t wv = numberOr(w, 0), hv = numberOr(h, 0);
     const bool background = wv == width_ && hv == height_ && fill &&
                             vp::trim(fill->value) == "white";
+    if (background && firstDrawn_ > 0) {
+      const Place first = placeOf(firstDrawn_ - 1);
+      add(Severity::kWarning, elem.offset,
+          "this white rectangle covers the canvas and what is drawn before "
+          "it (from line " +
+              str(first.line) +
+              "), but svg2vorplex drops it as the background: what it hides "
+              "comes back",
+          "hidden-content");
+    }
     if (background || wv <= 0 || hv <= 0) return;
     if (wv != hv)
       add(Severity::kWarning, offsetOf(*h),
