@@ -241,10 +241,14 @@ int64_t DrawingFindings::columnOf(std::string_view text) const {
   return static_cast<int64_t>(text.data() - raw_.data()) + 1;
 }
 
-void DrawingFindings::add(Severity severity, std::string_view at,
-                          std::string message, std::string_view rule) {
-  out_->push_back(Diagnostic{lineNum_, columnOf(at), severity,
-                             std::move(message), std::string(rule)});
+void DrawingFindings::add(RuleId id, std::string_view at, std::string message) {
+  const int64_t column = columnOf(at);
+  const bool inLine = at.data() >= raw_.data() &&
+                      at.data() + at.size() <= raw_.data() + raw_.size();
+  out_->push_back(
+      makeDiagnostic(id, lineNum_, column,
+                     inLine ? column + static_cast<int64_t>(at.size()) : 0,
+                     std::move(message)));
 }
 
 void DrawingFindings::flushPending(std::string_view tail) {
@@ -285,22 +289,21 @@ void DrawingFindings::badHeader(std::string_view line) {
                         "2` or `VORPLEX FILE FORMAT V1`";
   if (!why.empty()) message += " (this one has " + why + ")";
   message += "; vorplex stops with \"Invalid file header!\"";
-  add(Severity::kError, line, std::move(message), "header");
+  add(RuleId::kHeader, line, std::move(message));
 }
 
 void DrawingFindings::empty() {
-  out_->push_back(Diagnostic{1, 1, Severity::kError,
-                             "the file is empty; vorplex stops with \"File "
-                             "is empty!\"",
-                             "empty-file"});
+  out_->push_back(makeDiagnostic(RuleId::kEmptyFile, 1, 1, 0,
+                                 "the file is empty; vorplex stops with "
+                                 "\"File is empty!\""));
 }
 
 void DrawingFindings::readFailed(const std::string& reason) {
   flushPending("");
-  out_->push_back(Diagnostic{lineNum_ + 1, 1, Severity::kError,
-                             reason + "; vorplex stops with \"Error reading "
-                                      "file\" and writes nothing",
-                             "line-length"});
+  out_->push_back(makeDiagnostic(RuleId::kLineLength, lineNum_ + 1, 1, 0,
+                                 reason +
+                                     "; vorplex stops with \"Error reading "
+                                     "file\" and writes nothing"));
 }
 
 void DrawingFindings::afterExit(int64_t count, bool counted) {
@@ -309,8 +312,8 @@ void DrawingFindings::afterExit(int64_t count, bool counted) {
                             : str(count) + " lines behind `VPEXIT` are")
               : "the lines behind `VPEXIT` are";
   message += " not read";
-  out_->push_back(Diagnostic{exitLine_ + 1, 1, Severity::kNote,
-                             std::move(message), "after-exit"});
+  out_->push_back(makeDiagnostic(RuleId::kAfterExit, exitLine_ + 1, 1, 0,
+                                 std::move(message)));
 }
 
 void DrawingFindings::line(int64_t number, std::string_view raw,
@@ -335,14 +338,14 @@ void DrawingFindings::line(int64_t number, std::string_view raw,
   if (!std::isalpha(static_cast<unsigned char>(trimmed[0]))) return;
   const std::string_view word = firstWord(trimmed);
   std::string message;
-  std::string_view rule = "unknown-keyword";
+  RuleId rule = RuleId::kUnknownKeyword;
   if (!isV2_) {
     for (const std::string_view k : kV2Keywords)
       if (trimmed.substr(0, k.size()) == k) {
         message = quoteText(k) +
                   " is a VERSION 2 keyword; in this VERSION 1 file the line "
                   "is read as a segment line";
-        rule = "v2-keyword";
+        rule = RuleId::kV2Keyword;
       }
   }
   if (message.empty() && word == "VPEXIT") {
@@ -362,8 +365,9 @@ void DrawingFindings::line(int64_t number, std::string_view raw,
   }
   if (message.empty()) return;
   quiet_ = true;
-  pending_ = Diagnostic{lineNum_, columnOf(trimmed), Severity::kWarning,
-                        std::move(message), std::string(rule)};
+  pending_ = makeDiagnostic(rule, lineNum_, columnOf(trimmed),
+                            columnOf(word) + static_cast<int64_t>(word.size()),
+                            std::move(message));
   hasPending_ = true;
 }
 
@@ -373,13 +377,12 @@ void DrawingFindings::setting(Setting which, int64_t value) {
   if (which != Setting::kHeight) return;
   if (picture_) picture_->height = value;
   if (value != height_ && drawnCount_ > 0) {
-    add(Severity::kNote, raw_,
+    add(RuleId::kBeforeHeight, raw_,
         "the height becomes " + str(value) + " after " + str(drawnCount_) +
             (drawnCount_ == 1 ? " shape or segment" : " shapes and segments") +
             " (from line " + str(firstDrawn_) +
             ") were flipped with the height " + str(height_) +
-            "; set the height before them for it to apply to them",
-        "before-height");
+            "; set the height before them for it to apply to them");
     drawnCount_ = 0;
   }
   height_ = value;
@@ -387,13 +390,13 @@ void DrawingFindings::setting(Setting which, int64_t value) {
 
 void DrawingFindings::settingIgnored(Setting which, std::string_view text) {
   const NotANumber why = classifyNotANumber(text);
-  add(Severity::kWarning, text,
+  add(why == NotANumber::kUnit || why == NotANumber::kPercent
+          ? RuleId::kUnitSuffix
+          : RuleId::kSettingValue,
+      text,
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
           std::string(settingName(which)) + " stays " +
-          str(settings_[static_cast<int>(which)]),
-      why == NotANumber::kUnit || why == NotANumber::kPercent
-          ? "unit-suffix"
-          : "setting-value");
+          str(settings_[static_cast<int>(which)]));
 }
 
 void DrawingFindings::caption(bool top, std::string_view text, bool quoted) {
@@ -402,10 +405,9 @@ void DrawingFindings::caption(bool top, std::string_view text, bool quoted) {
     (top ? picture_->top : picture_->bottom) = std::string(text);
   }
   if (!quoted)
-    add(Severity::kWarning, raw_,
+    add(RuleId::kCaptionQuotes, raw_,
         std::string("no caption between two apostrophes: the ") +
-            (top ? "top" : "bottom") + " caption becomes empty",
-        "caption-quotes");
+            (top ? "top" : "bottom") + " caption becomes empty");
 }
 
 void DrawingFindings::fill(bool on) {
@@ -421,48 +423,42 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
     case Skip::kFieldCount: {
       const std::string_view word = firstWord(text);
       const size_t wanted = kind_ == LineKind::kMargin ? 3 : 2;
-      add(Severity::kWarning, text,
+      add(RuleId::kFieldCount, text,
           quoteText(word) + " takes " + str(static_cast<int64_t>(wanted - 1)) +
               (wanted == 2 ? " value" : " values") + ", not " +
               str(static_cast<int64_t>(count) - 1) +
-              ": the line is passed over",
-          "field-count");
+              ": the line is passed over");
       return;
     }
     case Skip::kFillValue:
-      add(Severity::kWarning, text,
+      add(RuleId::kFillValue, text,
           quoteText(text) +
               ": `VPFILL` takes ON or OFF; the line is passed over and fill "
               "mode stays " +
-              (fillMode_ ? "on" : "off"),
-          "fill-value");
+              (fillMode_ ? "on" : "off"));
       return;
     case Skip::kNoBlank:
-      add(Severity::kWarning, raw_,
+      add(RuleId::kShapeForm, raw_,
           std::string(circle ? "`VPCIRCLE`" : "`VPSQUARE`") +
-              " needs a blank before its values: the line is passed over",
-          "shape-form");
+              " needs a blank before its values: the line is passed over");
       return;
     case Skip::kValueCount:
       if (kind_ == LineKind::kSegment &&
           (text.substr(0, 1) == "#" || text.substr(0, 1) == ";" ||
            text.substr(0, 2) == "//")) {
-        add(Severity::kWarning, text,
+        add(RuleId::kFieldCount, text,
             "drawings have no comments: the line is read as a segment line "
-            "and passed over",
-            "field-count");
+            "and passed over");
       } else if (kind_ == LineKind::kSegment) {
-        add(Severity::kWarning, text,
+        add(RuleId::kFieldCount, text,
             "a segment line takes 4 values x1,y1,x2,y2, not " +
-                str(static_cast<int64_t>(count)) + ": the line is passed over",
-            "field-count");
+                str(static_cast<int64_t>(count)) + ": the line is passed over");
       } else {
-        add(Severity::kWarning, text,
+        add(RuleId::kFieldCount, text,
             std::string(circle ? "`VPCIRCLE` takes x,y,radius"
                                : "`VPSQUARE` takes x,y,side") +
                 ", 3 values, not " + str(static_cast<int64_t>(count)) +
-                ": the line is passed over",
-            "field-count");
+                ": the line is passed over");
       }
       return;
   }
@@ -470,21 +466,21 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
 
 void DrawingFindings::colorIgnored(std::string_view text, size_t count) {
   if (quiet_) return;
-  add(Severity::kWarning, text,
+  add(RuleId::kColorSuffix, text,
       "the colour " + quoteText(text) + " has " +
           str(static_cast<int64_t>(count)) +
-          (count == 1 ? " value" : " values") + ", not 3: drawn black",
-      "color-suffix");
+          (count == 1 ? " value" : " values") + ", not 3: drawn black");
 }
 
 void DrawingFindings::readAsZero(Piece piece, std::string_view text,
                                  int64_t value) {
   if (quiet_) return;
   const NotANumber why = classifyNotANumber(text);
-  add(Severity::kWarning, text,
+  add(why == NotANumber::kOutOfRange ? RuleId::kOutOfRange
+                                     : RuleId::kReadAsZero,
+      text,
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
-          std::string(pieceName(piece, kind_)) + " reads as " + str(value),
-      why == NotANumber::kOutOfRange ? "out-of-range" : "read-as-zero");
+          std::string(pieceName(piece, kind_)) + " reads as " + str(value));
 }
 
 void DrawingFindings::shape(bool circle, int64_t x, int64_t flippedY,
@@ -550,25 +546,23 @@ void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
              (samePoint(s.Start, b) && samePoint(s.End, a));
     }
     if (edge) continue;
-    out_->push_back(
-        Diagnostic{segmentLines_[i], 1, Severity::kNote,
-                   "this segment is not drawn: its colour " +
-                       rgbText(p.color.r, p.color.g, p.color.b) +
-                       " is drawn as the one polygon of the ring from line " +
-                       str(e->lines[0]) + ", and it is none of its edges",
-                   "polygon-edges"});
+    out_->push_back(makeDiagnostic(
+        RuleId::kPolygonEdges, segmentLines_[i], 1, 0,
+        "this segment is not drawn: its colour " +
+            rgbText(p.color.r, p.color.g, p.color.b) +
+            " is drawn as the one polygon of the ring from line " +
+            str(e->lines[0]) + ", and it is none of its edges"));
   }
 
   for (const ColorKey& t : view.triangles) {
     const ColorTable::Entry* e = table.find(t);
-    out_->push_back(Diagnostic{
-        e->lines[0], 1, Severity::kNote,
+    out_->push_back(makeDiagnostic(
+        RuleId::kGroupOfThree, e->lines[0], 1, 0,
         "the 3 segments of " + rgbText(t.r, t.g, t.b) + " (lines " +
             str(e->lines[0]) + ", " + str(e->lines[1]) + ", " +
             str(e->lines[2]) +
             ") close a triangle, drawn as 3 curves: only a colour group of "
-            "four or more segments becomes a filled polygon",
-        "group-of-three"});
+            "four or more segments becomes a filled polygon"));
   }
   if (fillsAsRead) return;
   std::string why = fillLine_ > 0
@@ -577,12 +571,11 @@ void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
                         : "fill mode is off in a VERSION 2 file without "
                           "`VPFILL ON`";
   for (const GroupView::Polygon& p : view.polygons)
-    out_->push_back(Diagnostic{
-        table.find(p.color)->lines[0], 1, Severity::kNote,
+    out_->push_back(makeDiagnostic(
+        RuleId::kRingNotFilled, table.find(p.color)->lines[0], 1, 0,
         "the segments of " + rgbText(p.color.r, p.color.g, p.color.b) +
             " close a ring of four points, but " + why +
-            ": drawn as curves, not as a filled polygon",
-        "ring-not-filled"});
+            ": drawn as curves, not as a filled polygon"));
 }
 
 }  // namespace vplint

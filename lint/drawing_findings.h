@@ -54,8 +54,9 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   int64_t lastLine() const { return lineNum_; }
 
  private:
-  void add(Severity severity, std::string_view at, std::string message,
-           std::string_view rule);
+  // A finding of `id` on this line at `at` (a part of the line's text, or
+  // else its first column).
+  void add(RuleId id, std::string_view at, std::string message);
   int64_t columnOf(std::string_view text) const;
   void flushPending(std::string_view tail);
 
@@ -74,8 +75,8 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   Diagnostic pending_;  // a keyword finding awaiting its outcome
   bool hasPending_ = false;
   int64_t exitLine_ = 0;
-  int64_t drawnCount_ = 0;   // shapes and segments so far
-  int64_t firstDrawn_ = 0;   // the line of the first of them
+  int64_t drawnCount_ = 0;             // shapes and segments so far
+  int64_t firstDrawn_ = 0;             // the line of the first of them
   std::vector<int64_t> segmentLines_;  // the line of each segment
 };
 

@@ -122,19 +122,16 @@ size_t SvgFindings::offsetOf(const Attribute& attribute) const {
   return elemOffset_;
 }
 
-void SvgFindings::add(Severity severity, size_t offset, std::string message,
-                      std::string_view rule) {
+void SvgFindings::add(RuleId id, size_t offset, std::string message) {
   const Place p = placeOf(offset);
-  out_->push_back(Diagnostic{p.line, p.column, severity, std::move(message),
-                             std::string(rule)});
+  out_->push_back(makeDiagnostic(id, p.line, p.column, 0, std::move(message)));
 }
 
 void SvgFindings::stopped(const svg2vorplex::XmlStop& stop) {
   flushPath();
-  add(Severity::kError, stop.offset,
+  add(RuleId::kXmlError, stop.offset,
       "XML error: " + stop.reason +
-          "; svg2vorplex stops reading here and everything behind it is lost",
-      "xml-error");
+          "; svg2vorplex stops reading here and everything behind it is lost");
 }
 
 void SvgFindings::flushPath() {
@@ -145,11 +142,10 @@ void SvgFindings::flushPath() {
   if (pathCommands_.size() > 4)
     list +=
         " and " + str(static_cast<int64_t>(pathCommands_.size() - 4)) + " more";
-  add(Severity::kWarning, pathOffset_,
+  add(RuleId::kPathCommand, pathOffset_,
       "path data " + list + (pathCommands_.size() == 1 ? " gives" : " give") +
           " no segment: only `M x y` and `Q cx cy x y`, with blanks between "
-          "letters and numbers, are read",
-      "path-command");
+          "letters and numbers, are read");
   pathCommands_.clear();
 }
 
@@ -163,7 +159,7 @@ void SvgFindings::token(const Token& tok) {
       transforms_.pop_back();
       if (t.inside == 0) continue;
       const Place first = placeOf(t.firstInside);
-      add(Severity::kWarning, t.offset,
+      add(RuleId::kNestedTransform, t.offset,
           "a transform on " + tag(t.name) + ": the " + str(t.inside) +
               (t.inside == 1 ? " element" : " elements") + " inside it (" +
               tag(t.firstName) + " at " + str(first.line) + ":" +
@@ -171,8 +167,7 @@ void SvgFindings::token(const Token& tok) {
               (t.inside == 1 ? "is imported where it stands untransformed, "
                                "not where the picture shows it"
                              : "are imported where they stand untransformed, "
-                               "not where the picture shows them"),
-          "nested-transform");
+                               "not where the picture shows them"));
     }
     return;
   }
@@ -209,31 +204,27 @@ void SvgFindings::token(const Token& tok) {
     if (fill != nullptr && !stroke && fill->value != "none" &&
         !meansBlack(fill->value) &&
         !(tok.name == "rect" && lower(fill->value) == "white"))
-      add(Severity::kWarning, offsetOf(*fill),
+      add(RuleId::kNoStroke, offsetOf(*fill),
           tag(tok.name) +
               " without `stroke`: imported in black, since its "
-              "colour comes from `stroke`, not `fill`",
-          "no-stroke");
+              "colour comes from `stroke`, not `fill`");
   }
 }
 
 void SvgFindings::elementPassedOver(const Token& elem) {
   if (textDepth_ > 0 && elem.name == "tspan") {
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kTextChild, elem.offset,
         "the text of a `<tspan>` is not imported: a caption is the text "
-        "right behind `<text>`, up to its first child",
-        "text-child");
+        "right behind `<text>`, up to its first child");
   } else if (drawsUnread(elem.name)) {
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kUnreadElement, elem.offset,
         tag(elem.name) +
             " is not imported: svg2vorplex reads svg, rect, circle, line, "
-            "path, polygon and text",
-        "unread-element");
+            "path, polygon and text");
   } else if (elem.name == "style") {
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kColorFormat, elem.offset,
         "a `<style>` sheet is not read: the colours it gives are imported "
-        "as black",
-        "color-format");
+        "as black");
   }
 }
 
@@ -243,11 +234,10 @@ void SvgFindings::attributeUnread(const Attribute& a) {
   if (v.find("stroke") == std::string::npos &&
       v.find("fill") == std::string::npos)
     return;
-  add(Severity::kWarning, offsetOf(a),
+  add(RuleId::kColorFormat, offsetOf(a),
       "colours in `style` are not read: " + tag(elemName_) +
           " takes its colour and fill from its own `stroke` and `fill` "
-          "attributes",
-      "color-format");
+          "attributes");
 }
 
 void SvgFindings::readAsZero(const Attribute& a, std::string_view text,
@@ -255,31 +245,30 @@ void SvgFindings::readAsZero(const Attribute& a, std::string_view text,
   const NotANumber why = classifyNotANumber(text);
   std::string what = "`" + std::string(a.name) + "`";
   if (text.size() != a.value.size()) what = "a number in " + what;
-  add(Severity::kWarning, offsetOf(a),
+  add(why == NotANumber::kUnit || why == NotANumber::kPercent
+          ? RuleId::kUnitSuffix
+      : why == NotANumber::kOutOfRange ? RuleId::kOutOfRange
+                                       : RuleId::kReadAsZero,
+      offsetOf(a),
       quoteText(text) + ": " + std::string(describe(why)) + "; " + what +
-          " reads as " + str(value),
-      why == NotANumber::kUnit || why == NotANumber::kPercent ? "unit-suffix"
-      : why == NotANumber::kOutOfRange                        ? "out-of-range"
-                                                              : "read-as-zero");
+          " reads as " + str(value));
 }
 
 void SvgFindings::colorUnread(const Attribute& a, Color c) {
   if (meansBlack(a.value)) return;
-  add(Severity::kWarning, offsetOf(a),
+  add(RuleId::kColorFormat, offsetOf(a),
       quoteText(a.value) + ": " + std::string(colorFault(a.value)) + "; `" +
           std::string(a.name) + "` reads as rgb(" + str(c.R) + "," + str(c.G) +
-          "," + str(c.B) + "): only rgb(r,g,b) with whole numbers is read",
-      "color-format");
+          "," + str(c.B) + "): only rgb(r,g,b) with whole numbers is read");
 }
 
 void SvgFindings::dropped(const Token& elem, svg2vorplex::Drop why) {
   if (why == svg2vorplex::Drop::kBackground) return;
-  add(Severity::kWarning, elem.offset,
+  add(RuleId::kNoSize, elem.offset,
       tag(elem.name) +
           (elem.name == "circle"
                ? " writes nothing: its radius reads as 0 or less"
-               : " writes nothing: its width or height reads as 0 or less"),
-      "no-size");
+               : " writes nothing: its width or height reads as 0 or less"));
 }
 
 void SvgFindings::pathTokenUnread(const Attribute& d, std::string_view token) {
@@ -292,11 +281,10 @@ void SvgFindings::pathTokenUnread(const Attribute& d, std::string_view token) {
 void SvgFindings::pointUnread(const Attribute& points, std::string_view item) {
   if (pointsAt_ == elemOffset_ + 1) return;  // one finding per polygon
   pointsAt_ = elemOffset_ + 1;
-  add(Severity::kWarning, offsetOf(points),
+  add(RuleId::kPolygonPoints, offsetOf(points),
       quoteText(item) +
           ": a point without a comma between x and y; the edges to and from "
-          "such points are not imported",
-      "polygon-points");
+          "such points are not imported");
 }
 
 void SvgFindings::canvas(bool width, int64_t value) {
@@ -327,21 +315,19 @@ void SvgFindings::caption(bool top, std::string_view /*content*/,
   if (used != nullptr && (used->kind == TokenKind::kStartElement ||
                           used->kind == TokenKind::kComment ||
                           used->kind == TokenKind::kProcInst)) {
-    add(Severity::kWarning, textOffset_,
+    add(RuleId::kTextChild, textOffset_,
         std::string("the caption's first child is ") +
             (used->kind == TokenKind::kStartElement ? tag(used->name)
                                                     : "no text") +
-            ", not text: imported as an empty caption",
-        "text-child");
+            ", not text: imported as an empty caption");
   }
   int64_t& earlier = captionAt_[top ? 0 : 1];
   if (earlier > 0) {
     const Place now = placeOf(textOffset_);
-    add(Severity::kWarning, static_cast<size_t>(earlier - 1),
+    add(RuleId::kCaptionReplaced, static_cast<size_t>(earlier - 1),
         std::string("this ") + (top ? "top" : "bottom") +
             " caption is replaced by the one at line " + str(now.line) +
-            ": a drawing has one of each",
-        "caption-replaced");
+            ": a drawing has one of each");
   }
   earlier = static_cast<int64_t>(textOffset_) + 1;
 }
@@ -357,9 +343,8 @@ void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
   std::string drawing, err;
   if (!svg2vorplex::importDocument(&decoder, bytes.size(), &observer, &drawing,
                                    &err))
-    out->push_back(Diagnostic{1, 1, Severity::kError,
-                              "the document cannot be read: " + err,
-                              "read-failed"});
+    out->push_back(makeDiagnostic(RuleId::kReadFailed, 1, 1, 0,
+                                  "the document cannot be read: " + err));
   observer.finish();
 }
 

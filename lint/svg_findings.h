@@ -55,8 +55,7 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   // Where `attribute` of the element being read stands: its name in the
   // tag, or the tag when it cannot be found.
   size_t offsetOf(const svg2vorplex::Attribute& attribute) const;
-  void add(Severity severity, size_t offset, std::string message,
-           std::string_view rule);
+  void add(RuleId id, size_t offset, std::string message);
   void flushPath();
 
   // An open element that carries a transform.
