@@ -232,7 +232,7 @@ class GroupView final : public vorplex::OutlineSink {
 
 }  // namespace
 
-DrawingFindings::DrawingFindings(std::vector<Diagnostic>* out, Picture* picture)
+DrawingFindings::DrawingFindings(PlaceOrder* out, Picture* picture)
     : out_(out), picture_(picture) {}
 
 int64_t DrawingFindings::columnOf(std::string_view text) const {
@@ -245,7 +245,7 @@ void DrawingFindings::add(RuleId id, std::string_view at, std::string message) {
   const int64_t column = columnOf(at);
   const bool inLine = at.data() >= raw_.data() &&
                       at.data() + at.size() <= raw_.data() + raw_.size();
-  out_->push_back(
+  out_->add(
       makeDiagnostic(id, lineNum_, column,
                      inLine ? column + static_cast<int64_t>(at.size()) : 0,
                      std::move(message)));
@@ -255,10 +255,11 @@ void DrawingFindings::flushPending(std::string_view tail) {
   if (!hasPending_) return;
   hasPending_ = false;
   pending_.message += tail;
-  out_->push_back(std::move(pending_));
+  out_->add(std::move(pending_));
 }
 
 void DrawingFindings::header(bool isV2) {
+  headerRead_ = true;
   isV2_ = isV2;
   fillMode_ = !isV2;
 }
@@ -293,14 +294,17 @@ void DrawingFindings::badHeader(std::string_view line) {
 }
 
 void DrawingFindings::empty() {
-  out_->push_back(makeDiagnostic(RuleId::kEmptyFile, 1, 1, 0,
+  out_->add(makeDiagnostic(RuleId::kEmptyFile, 1, 1, 0,
                                  "the file is empty; vorplex stops with "
                                  "\"File is empty!\""));
 }
 
 void DrawingFindings::readFailed(const std::string& reason) {
   flushPending("");
-  out_->push_back(makeDiagnostic(RuleId::kLineLength, lineNum_ + 1, 1, 0,
+  // The line after the last one read; the first when not even the header
+  // could be read.
+  const int64_t at = headerRead_ ? lineNum_ + 1 : 1;
+  out_->add(makeDiagnostic(RuleId::kLineLength, at, 1, 0,
                                  reason +
                                      "; vorplex stops with \"Error reading "
                                      "file\" and writes nothing"));
@@ -312,13 +316,16 @@ void DrawingFindings::afterExit(int64_t count, bool counted) {
                             : str(count) + " lines behind `VPEXIT` are")
               : "the lines behind `VPEXIT` are";
   message += " not read";
-  out_->push_back(makeDiagnostic(RuleId::kAfterExit, exitLine_ + 1, 1, 0,
+  out_->add(makeDiagnostic(RuleId::kAfterExit, exitLine_ + 1, 1, 0,
                                  std::move(message)));
 }
 
 void DrawingFindings::line(int64_t number, std::string_view raw,
                            std::string_view trimmed, LineKind kind) {
   flushPending("");
+  // Every finding still to come is on this line or behind it, save the
+  // notes made once the whole drawing is read.
+  out_->settled(number);
   lineNum_ = number;
   raw_ = raw;
   kind_ = kind;
@@ -546,7 +553,7 @@ void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
              (samePoint(s.Start, b) && samePoint(s.End, a));
     }
     if (edge) continue;
-    out_->push_back(makeDiagnostic(
+    out_->add(makeDiagnostic(
         RuleId::kPolygonEdges, segmentLines_[i], 1, 0,
         "this segment is not drawn: its colour " +
             rgbText(p.color.r, p.color.g, p.color.b) +
@@ -556,7 +563,7 @@ void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
 
   for (const ColorKey& t : view.triangles) {
     const ColorTable::Entry* e = table.find(t);
-    out_->push_back(makeDiagnostic(
+    out_->add(makeDiagnostic(
         RuleId::kGroupOfThree, e->lines[0], 1, 0,
         "the 3 segments of " + rgbText(t.r, t.g, t.b) + " (lines " +
             str(e->lines[0]) + ", " + str(e->lines[1]) + ", " +
@@ -571,7 +578,7 @@ void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {
                         : "fill mode is off in a VERSION 2 file without "
                           "`VPFILL ON`";
   for (const GroupView::Polygon& p : view.polygons)
-    out_->push_back(makeDiagnostic(
+    out_->add(makeDiagnostic(
         RuleId::kRingNotFilled, table.find(p.color)->lines[0], 1, 0,
         "the segments of " + rgbText(p.color.r, p.color.g, p.color.b) +
             " close a ring of four points, but " + why +

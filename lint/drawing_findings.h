@@ -12,6 +12,7 @@
 
 #include "lint/diagnostic.h"
 #include "lint/picture.h"
+#include "lint/place_order.h"
 #include "vorplex/drawing.h"
 #include "vorplex/reading_events.h"
 
@@ -19,9 +20,10 @@ namespace vplint {
 
 class DrawingFindings final : public vorplex::ReadingObserver {
  public:
-  // Findings go to `*out` (in the order met, not sorted); with `picture`,
-  // what the reader takes in is gathered there too.
-  DrawingFindings(std::vector<Diagnostic>* out, Picture* picture);
+  // Findings go to `*out`, which is told as each line begins that the
+  // lines before it are settled; with `picture`, what the reader takes in
+  // is gathered there too.
+  DrawingFindings(PlaceOrder* out, Picture* picture);
 
   void header(bool isV2) override;
   void badHeader(std::string_view line) override;
@@ -60,8 +62,9 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   int64_t columnOf(std::string_view text) const;
   void flushPending(std::string_view tail);
 
-  std::vector<Diagnostic>* out_;
+  PlaceOrder* out_;
   Picture* picture_;
+  bool headerRead_ = false;  // the first line was read as a header
   bool isV2_ = false;
   bool fillMode_ = false;
   int64_t fillLine_ = 0;  // the last "VPFILL" that took effect

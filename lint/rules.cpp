@@ -22,7 +22,7 @@ constexpr Severity N = Severity::kNote;
 
 // The manual page's RULES section lists these rows in this order, each with
 // this text (a test holds the two together).
-const Rule kRules[] = {
+const Rule kRules[kRuleCount] = {
     {RuleId::kEmptyFile, "empty-file", E, "the drawing holds no byte",
      "The drawing holds no byte: vorplex stops with \"File is empty!\"."},
     {RuleId::kHeader, "header", E,
@@ -140,7 +140,8 @@ const Rule kRules[] = {
      "of which it is no edge."},
 };
 
-const size_t kRuleCount = sizeof kRules / sizeof kRules[0];
+static_assert(sizeof kRules / sizeof kRules[0] == kRuleCount,
+              "a row for each rule id");
 
 const Rule& rule(RuleId id) { return kRules[static_cast<size_t>(id)]; }
 

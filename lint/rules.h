@@ -62,9 +62,12 @@ struct Rule {
   std::string_view text;     // the manual page's paragraph, as plain text
 };
 
+// How many rows the table has: one past the last RuleId.
+inline constexpr size_t kRuleCount =
+    static_cast<size_t>(RuleId::kPolygonEdges) + 1;
+
 // The whole table, in RuleId order.
-extern const Rule kRules[];
-extern const size_t kRuleCount;
+extern const Rule kRules[kRuleCount];
 
 // The row of `id`.
 const Rule& rule(RuleId id);

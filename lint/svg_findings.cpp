@@ -70,7 +70,7 @@ bool meansBlack(std::string_view value) {
 
 }  // namespace
 
-SvgFindings::SvgFindings(std::vector<Diagnostic>* out, Picture* picture)
+SvgFindings::SvgFindings(PlaceOrder* out, Picture* picture)
     : out_(out), picture_(picture) {}
 
 void SvgFindings::document(std::string_view bytes) { document_ = bytes; }
@@ -124,7 +124,7 @@ size_t SvgFindings::offsetOf(const Attribute& attribute) const {
 
 void SvgFindings::add(RuleId id, size_t offset, std::string message) {
   const Place p = placeOf(offset);
-  out_->push_back(makeDiagnostic(id, p.line, p.column, 0, std::move(message)));
+  out_->add(makeDiagnostic(id, p.line, p.column, 0, std::move(message)));
 }
 
 void SvgFindings::stopped(const svg2vorplex::XmlStop& stop) {
@@ -334,7 +334,7 @@ void SvgFindings::caption(bool top, std::string_view /*content*/,
 
 void SvgFindings::finish() { flushPath(); }
 
-void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
+void findSvgFindings(std::string_view bytes, PlaceOrder* out,
                      Picture* picture) {
   SvgFindings observer(out, picture);
   svg2vorplex::XmlTokens decoder;
@@ -343,12 +343,12 @@ void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
   std::string drawing, err;
   if (!svg2vorplex::importDocument(&decoder, bytes.size(), &observer, &drawing,
                                    &err))
-    out->push_back(makeDiagnostic(RuleId::kReadFailed, 1, 1, 0,
+    out->add(makeDiagnostic(RuleId::kReadFailed, 1, 1, 0,
                                   "the document cannot be read: " + err));
   observer.finish();
 }
 
-bool findSvgFileFindings(const std::string& path, std::vector<Diagnostic>* out,
+bool findSvgFileFindings(const std::string& path, PlaceOrder* out,
                          std::string* err) {
   SvgFindings observer(out, nullptr);
   std::string drawing;

@@ -12,6 +12,7 @@
 
 #include "lint/diagnostic.h"
 #include "lint/picture.h"
+#include "lint/place_order.h"
 #include "svg2vorplex/import_events.h"
 
 namespace vplint {
@@ -20,7 +21,7 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
  public:
   // Findings go to `*out` (in the order met); with `picture`, what the
   // importer writes is gathered there too.
-  SvgFindings(std::vector<Diagnostic>* out, Picture* picture);
+  SvgFindings(PlaceOrder* out, Picture* picture);
 
   void document(std::string_view bytes) override;
   void stopped(const svg2vorplex::XmlStop& stop) override;
@@ -68,7 +69,7 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
     std::string firstName = {};
   };
 
-  std::vector<Diagnostic>* out_;
+  PlaceOrder* out_;
   Picture* picture_;
   std::string_view document_;
   // Line and column counting, forward only.
@@ -93,12 +94,12 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
 
 // Appends the findings for the document `bytes` to `*out` (in the order
 // met); with `picture`, gathers what the importer writes there too.
-void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
+void findSvgFindings(std::string_view bytes, PlaceOrder* out,
                      Picture* picture);
 
 // The same for the file at `path`, read through the importer's own
 // importFile(). False, with `*err` saying why, when it cannot be read.
-bool findSvgFileFindings(const std::string& path, std::vector<Diagnostic>* out,
+bool findSvgFileFindings(const std::string& path, PlaceOrder* out,
                          std::string* err);
 
 }  // namespace vplint
