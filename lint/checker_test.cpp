@@ -17,7 +17,7 @@ std::vector<Place> places(const std::vector<Diagnostic>& findings) {
   std::vector<Place> out;
   for (const Diagnostic& d : findings)
     out.emplace_back(d.line, d.column, std::string(severityName(d.severity)),
-                     d.rule);
+                     std::string(rule(d.rule).name));
   return out;
 }
 

@@ -149,7 +149,7 @@ class DrawingFindings::GroupNotes final : public vorplex::OutlineSink {
                 str(lineOf(0)) + ", " + str(lineOf(1)) + ", " + str(lineOf(2)) +
                 ") close a triangle, drawn as 3 curves: only a colour group "
                 "of four or more segments becomes a filled polygon",
-            "group-of-three");
+            RuleId::kGroupOfThree);
   }
 
   void polygon(const vorplex::Point (&corners)[4], vorplex::Rgb c) override {
@@ -158,7 +158,7 @@ class DrawingFindings::GroupNotes final : public vorplex::OutlineSink {
               "the segments of " + rgbText(c.R, c.G, c.B) +
                   " close a ring of four points, but " + f_.fillOffReason() +
                   ": drawn as curves, not as a filled polygon",
-              "ring-not-filled");
+              RuleId::kRingNotFilled);
       return;
     }
     // A segment that is no edge of the polygon is not drawn at all.
@@ -176,7 +176,7 @@ class DrawingFindings::GroupNotes final : public vorplex::OutlineSink {
                   rgbText(c.R, c.G, c.B) +
                   " is drawn as the one polygon of the ring from line " +
                   str(lineOf(0)) + ", and it is none of its edges",
-              "polygon-edges");
+              RuleId::kPolygonEdges);
     }
   }
   void curve(vorplex::Point, vorplex::Point, int64_t, vorplex::Rgb) override {}
@@ -206,7 +206,7 @@ int64_t SegmentLines::lineOf(size_t i) const {
   return r.line + static_cast<int64_t>(i - r.first);
 }
 
-DrawingFindings::DrawingFindings(std::vector<Diagnostic>* out, Picture* picture)
+DrawingFindings::DrawingFindings(PlaceOrder* out, Picture* picture)
     : out_(out), picture_(picture) {}
 
 int64_t DrawingFindings::columnOf(std::string_view text) const {
@@ -215,17 +215,21 @@ int64_t DrawingFindings::columnOf(std::string_view text) const {
   return static_cast<int64_t>(text.data() - raw_.data()) + 1;
 }
 
-void DrawingFindings::add(Severity severity, std::string_view at,
-                          std::string message, std::string_view rule) {
-  out_->push_back(Diagnostic{lineNum_, columnOf(at), severity,
-                             std::move(message), std::string(rule)});
+void DrawingFindings::add(RuleId id, std::string_view at, std::string message) {
+  const int64_t column = columnOf(at);
+  const bool inLine = at.data() >= raw_.data() &&
+                      at.data() + at.size() <= raw_.data() + raw_.size();
+  out_->add(
+      makeDiagnostic(id, lineNum_, column,
+                     inLine ? column + static_cast<int64_t>(at.size()) : 0,
+                     std::move(message)));
 }
 
 void DrawingFindings::flushPending(std::string_view tail) {
   if (!hasPending_) return;
   hasPending_ = false;
   pending_.message += tail;
-  out_->push_back(std::move(pending_));
+  out_->add(std::move(pending_));
 }
 
 void DrawingFindings::header(bool isV2) {
@@ -261,24 +265,23 @@ void DrawingFindings::badHeader(std::string_view line) {
                         "2` or `VORPLEX FILE FORMAT V1`";
   if (!why.empty()) message += " (this one has " + why + ")";
   message += "; vorplex stops with \"Invalid file header!\"";
-  add(Severity::kError, line, std::move(message), "header");
+  add(RuleId::kHeader, line, std::move(message));
 }
 
 void DrawingFindings::empty() {
-  out_->push_back(Diagnostic{1, 1, Severity::kError,
-                             "the file is empty; vorplex stops with \"File "
-                             "is empty!\"",
-                             "empty-file"});
+  out_->add(makeDiagnostic(RuleId::kEmptyFile, 1, 1, 0,
+                           "the file is empty; vorplex stops with "
+                           "\"File is empty!\""));
 }
 
 void DrawingFindings::readFailed(const std::string& reason) {
   flushPending("");
-  // Before the header was read, the line that failed is the first.
-  out_->push_back(Diagnostic{headerRead_ ? lineNum_ + 1 : 1, 1,
-                             Severity::kError,
-                             reason + "; vorplex stops with \"Error reading "
-                                      "file\" and writes nothing",
-                             "line-length"});
+  // The line after the last one read; the first when not even the header
+  // could be read.
+  const int64_t at = headerRead_ ? lineNum_ + 1 : 1;
+  out_->add(makeDiagnostic(RuleId::kLineLength, at, 1, 0,
+                           reason + "; vorplex stops with \"Error reading "
+                                    "file\" and writes nothing"));
 }
 
 void DrawingFindings::afterExit(int64_t count, bool counted) {
@@ -287,13 +290,16 @@ void DrawingFindings::afterExit(int64_t count, bool counted) {
                             : str(count) + " lines behind `VPEXIT` are")
               : "the lines behind `VPEXIT` are";
   message += " not read";
-  out_->push_back(Diagnostic{exitLine_ + 1, 1, Severity::kNote,
-                             std::move(message), "after-exit"});
+  out_->add(makeDiagnostic(RuleId::kAfterExit, exitLine_ + 1, 1, 0,
+                           std::move(message)));
 }
 
 void DrawingFindings::line(int64_t number, std::string_view raw,
                            std::string_view trimmed, LineKind kind) {
   flushPending("");
+  // Every finding still to come is on this line or behind it, save the
+  // notes made once the whole drawing is read.
+  out_->settled(number);
   lineNum_ = number;
   raw_ = raw;
   trimmed_ = trimmed;
@@ -316,14 +322,14 @@ void DrawingFindings::line(int64_t number, std::string_view raw,
   if (!std::isalpha(static_cast<unsigned char>(trimmed[0]))) return;
   const std::string_view word = firstWord(trimmed);
   std::string message;
-  std::string_view rule = "unknown-keyword";
+  RuleId rule = RuleId::kUnknownKeyword;
   if (!isV2_) {
     for (const std::string_view k : kV2Keywords)
       if (trimmed.substr(0, k.size()) == k) {
         message = quoteText(k) +
                   " is a VERSION 2 keyword; in this VERSION 1 file the line "
                   "is read as a segment line";
-        rule = "v2-keyword";
+        rule = RuleId::kV2Keyword;
       }
   }
   if (message.empty() && word == "VPEXIT") {
@@ -343,8 +349,9 @@ void DrawingFindings::line(int64_t number, std::string_view raw,
   }
   if (message.empty()) return;
   quiet_ = true;
-  pending_ = Diagnostic{lineNum_, columnOf(trimmed), Severity::kWarning,
-                        std::move(message), std::string(rule)};
+  pending_ = makeDiagnostic(rule, lineNum_, columnOf(trimmed),
+                            columnOf(word) + static_cast<int64_t>(word.size()),
+                            std::move(message));
   hasPending_ = true;
 }
 
@@ -353,25 +360,23 @@ void DrawingFindings::setting(Setting which, int64_t value) {
   if ((which == Setting::kWidth || which == Setting::kHeight) && value <= 0) {
     // KEYWORD value: the value is the last field.
     const size_t at = trimmed_.find_last_of(" \t");
-    add(Severity::kWarning,
+    add(RuleId::kCanvasSize,
         at == std::string_view::npos ? trimmed_ : trimmed_.substr(at + 1),
         std::string(which == Setting::kWidth ? "a width" : "a height") +
             " of " + str(value) +
             ": an SVG canvas of 0 or less is not drawn, so the picture is "
-            "empty",
-        "canvas-size");
+            "empty");
   }
   if (which == Setting::kWidth && picture_) picture_->width = value;
   if (which != Setting::kHeight) return;
   if (picture_) picture_->height = value;
   if (value != height_ && drawnCount_ > 0) {
-    add(Severity::kNote, raw_,
+    add(RuleId::kBeforeHeight, raw_,
         "the height becomes " + str(value) + " after " + str(drawnCount_) +
             (drawnCount_ == 1 ? " shape or segment" : " shapes and segments") +
             " (from line " + str(firstDrawn_) +
             ") were flipped with the height " + str(height_) +
-            "; set the height before them for it to apply to them",
-        "before-height");
+            "; set the height before them for it to apply to them");
     drawnCount_ = 0;
   }
   height_ = value;
@@ -379,13 +384,13 @@ void DrawingFindings::setting(Setting which, int64_t value) {
 
 void DrawingFindings::settingIgnored(Setting which, std::string_view text) {
   const NotANumber why = classifyNotANumber(text);
-  add(Severity::kWarning, text,
+  add(why == NotANumber::kUnit || why == NotANumber::kPercent
+          ? RuleId::kUnitSuffix
+          : RuleId::kSettingValue,
+      text,
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
           std::string(settingName(which)) + " stays " +
-          str(settings_[static_cast<int>(which)]),
-      why == NotANumber::kUnit || why == NotANumber::kPercent
-          ? "unit-suffix"
-          : "setting-value");
+          str(settings_[static_cast<int>(which)]));
 }
 
 void DrawingFindings::caption(bool top, std::string_view text, bool quoted) {
@@ -413,15 +418,13 @@ void DrawingFindings::caption(bool top, std::string_view text, bool quoted) {
       if (found < at) at = found, name = l.name;
     }
     if (at != std::string_view::npos) {
-      add(Severity::kWarning, trimmed_.substr(at),
+      add(RuleId::kCaptionQuotes, trimmed_.substr(at),
           "no caption between two apostrophes: this is " + std::string(name) +
-              "; the " + std::string(which) + " caption becomes empty",
-          "caption-quotes");
+              "; the " + std::string(which) + " caption becomes empty");
     } else {
-      add(Severity::kWarning, raw_,
+      add(RuleId::kCaptionQuotes, raw_,
           "no caption between two apostrophes: the " + std::string(which) +
-              " caption becomes empty",
-          "caption-quotes");
+              " caption becomes empty");
     }
   }
   // The SVG is read as UTF-8: other bytes show as replacement characters.
@@ -433,23 +436,21 @@ void DrawingFindings::caption(bool top, std::string_view text, bool quoted) {
     }
     static const char kHex[] = "0123456789abcdef";
     const auto byte = static_cast<unsigned char>(text[i]);
-    add(Severity::kWarning, text.substr(i),
+    add(RuleId::kCaptionEncoding, text.substr(i),
         std::string("the caption is not UTF-8 (the byte \\x") +
             kHex[byte >> 4] + kHex[byte & 15] +
             "), as the SVG it goes into must be: it shows replacement "
-            "characters, or the SVG is refused",
-        "caption-encoding");
+            "characters, or the SVG is refused");
     break;
   }
   // A second caption of a kind replaces the first.
   const int k = top ? 0 : 1;
   if (captionLine_[k] > 0 && !captionText_[k].empty() &&
       captionText_[k] != text)
-    add(Severity::kWarning, raw_,
+    add(RuleId::kCaptionReplaced, raw_,
         "this " + std::string(which) + " caption replaces the one of line " +
             str(captionLine_[k]) + " (" + quoteText(captionText_[k]) +
-            "): a drawing has one of each",
-        "caption-replaced");
+            "): a drawing has one of each");
   captionLine_[k] = lineNum_;
   captionText_[k] = std::string(text);
 }
@@ -478,31 +479,28 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
             plainName(text[stray]) + " where a blank is expected; " + message;
         text = text.substr(stray);
       }
-      add(Severity::kWarning, text, std::move(message), "field-count");
+      add(RuleId::kFieldCount, text, std::move(message));
       return;
     }
     case Skip::kFillValue:
-      add(Severity::kWarning, text,
+      add(RuleId::kFillValue, text,
           quoteText(text) +
               ": `VPFILL` takes ON or OFF; the line is passed over and fill "
               "mode stays " +
-              (fillMode_ ? "on" : "off"),
-          "fill-value");
+              (fillMode_ ? "on" : "off"));
       return;
     case Skip::kNoBlank:
-      add(Severity::kWarning, raw_,
+      add(RuleId::kShapeForm, raw_,
           std::string(circle ? "`VPCIRCLE`" : "`VPSQUARE`") +
-              " needs a blank before its values: the line is passed over",
-          "shape-form");
+              " needs a blank before its values: the line is passed over");
       return;
     case Skip::kValueCount:
       if (kind_ == LineKind::kSegment &&
           (text.substr(0, 1) == "#" || text.substr(0, 1) == ";" ||
            text.substr(0, 2) == "//")) {
-        add(Severity::kWarning, text,
+        add(RuleId::kFieldCount, text,
             "drawings have no comments: the line is read as a segment line "
-            "and passed over",
-            "field-count");
+            "and passed over");
       } else {
         const bool segment = kind_ == LineKind::kSegment;
         std::string message =
@@ -524,7 +522,7 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
                     message;
           text = text.substr(stray);
         }
-        add(Severity::kWarning, text, std::move(message), "field-count");
+        add(RuleId::kFieldCount, text, std::move(message));
       }
       return;
   }
@@ -532,11 +530,10 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
 
 void DrawingFindings::colorIgnored(std::string_view text, size_t count) {
   if (quiet_) return;
-  add(Severity::kWarning, text,
+  add(RuleId::kColorSuffix, text,
       "the colour " + quoteText(text) + " has " +
           str(static_cast<int64_t>(count)) +
-          (count == 1 ? " value" : " values") + ", not 3: drawn black",
-      "color-suffix");
+          (count == 1 ? " value" : " values") + ", not 3: drawn black");
 }
 
 void DrawingFindings::readAsZero(Piece piece, std::string_view text,
@@ -549,17 +546,17 @@ void DrawingFindings::readAsZero(Piece piece, std::string_view text,
   const size_t stray =
       why == NotANumber::kOther ? findStraySeparator(text) : std::string::npos;
   if (stray != std::string::npos) {
-    add(Severity::kWarning, text.substr(stray),
+    add(RuleId::kReadAsZero, text.substr(stray),
         plainName(text[stray]) + " where `,` is expected in " +
             quoteText(text) + "; " + std::string(pieceName(piece, kind_)) +
-            " reads as " + str(value),
-        "read-as-zero");
+            " reads as " + str(value));
     return;
   }
-  add(Severity::kWarning, text,
+  add(why == NotANumber::kOutOfRange ? RuleId::kOutOfRange
+                                     : RuleId::kReadAsZero,
+      text,
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
-          std::string(pieceName(piece, kind_)) + " reads as " + str(value),
-      why == NotANumber::kOutOfRange ? "out-of-range" : "read-as-zero");
+          std::string(pieceName(piece, kind_)) + " reads as " + str(value));
 }
 
 void DrawingFindings::shape(bool circle, int64_t x, int64_t flippedY,
@@ -572,13 +569,12 @@ void DrawingFindings::shape(bool circle, int64_t x, int64_t flippedY,
     const size_t cut = params.find("..");
     const std::string_view position = params.substr(0, cut);
     const size_t second = position.find(',', position.find(',') + 1);
-    add(Severity::kWarning, position.substr(second + 1),
+    add(RuleId::kNegativeSize, position.substr(second + 1),
         std::string(circle ? "a radius of " : "a side of ") + str(size) + ": " +
             (circle ? "a circle" : "a square") +
             " of that size is not drawn (" +
             (size < 0 ? "SVG refuses a negative " : "a zero ") +
-            (circle ? "`r`" : "`width`") + ")",
-        "negative-size");
+            (circle ? "`r`" : "`width`") + ")");
   }
   checkColor(params, color);
   if (picture_)
@@ -600,10 +596,8 @@ void DrawingFindings::segment(const vorplex::ColoredLine& s) {
         PictureSegment{s.Start.X, s.Start.Y, s.End.X, s.End.Y, s.R, s.G, s.B});
 }
 
-void DrawingFindings::note(int64_t line, std::string message,
-                           std::string_view rule) {
-  out_->push_back(Diagnostic{line, 1, Severity::kNote, std::move(message),
-                             std::string(rule)});
+void DrawingFindings::note(int64_t line, std::string message, RuleId id) {
+  out_->add(makeDiagnostic(id, line, 1, 0, std::move(message)));
 }
 
 std::string DrawingFindings::fillOffReason() const {
@@ -620,18 +614,16 @@ void DrawingFindings::checkColor(std::string_view text, vorplex::Rgb c) {
   const auto inByte = [](int64_t v) { return v >= 0 && v <= 255; };
   if (!colorUnread_ && (!inByte(c.R) || !inByte(c.G) || !inByte(c.B))) {
     const auto clamp = [](int64_t v) { return std::clamp<int64_t>(v, 0, 255); };
-    add(Severity::kWarning, text.substr(cut + 2),
+    add(RuleId::kColorRange, text.substr(cut + 2),
         "the colour " + rgbText(c.R, c.G, c.B) +
             " has a component outside 0-255: SVG draws it as " +
-            rgbText(clamp(c.R), clamp(c.G), clamp(c.B)),
-        "color-range");
+            rgbText(clamp(c.R), clamp(c.G), clamp(c.B)));
   }
   const size_t second = text.find("..", cut + 2);
   if (second != std::string_view::npos)
-    add(Severity::kWarning, text.substr(second),
+    add(RuleId::kExtraSuffix, text.substr(second),
         quoteText(text.substr(second)) +
-            ": what follows a second `..` is not read",
-        "extra-suffix");
+            ": what follows a second `..` is not read");
 }
 
 void DrawingFindings::traceOutlines(vorplex::Drawing* drawing) {

@@ -12,6 +12,7 @@
 
 #include "lint/diagnostic.h"
 #include "lint/picture.h"
+#include "lint/place_order.h"
 #include "vorplex/drawing.h"
 #include "vorplex/reading_events.h"
 
@@ -37,9 +38,10 @@ class SegmentLines {
 
 class DrawingFindings final : public vorplex::ReadingObserver {
  public:
-  // Findings go to `*out` (in the order met, not sorted); with `picture`,
-  // what the reader takes in is gathered there too.
-  DrawingFindings(std::vector<Diagnostic>* out, Picture* picture);
+  // Findings go to `*out`, which is told as each line begins that the
+  // lines before it are settled; with `picture`, what the reader takes in
+  // is gathered there too.
+  DrawingFindings(PlaceOrder* out, Picture* picture);
 
   void header(bool isV2) override;
   void badHeader(std::string_view line) override;
@@ -72,18 +74,19 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   int64_t lastLine() const { return lineNum_; }
 
  private:
-  void add(Severity severity, std::string_view at, std::string message,
-           std::string_view rule);
+  // A finding of `id` on this line at `at` (a part of the line's text, or
+  // else its first column).
+  void add(RuleId id, std::string_view at, std::string message);
   int64_t columnOf(std::string_view text) const;
   void flushPending(std::string_view tail);
-  void note(int64_t line, std::string message, std::string_view rule);
+  void note(int64_t line, std::string message, RuleId id);
   std::string fillOffReason() const;
   // The colour of a drawn line, whose shape or segment text is `text`:
   // components outside the bytes, and pieces after a second "..".
   void checkColor(std::string_view text, vorplex::Rgb color);
   class GroupNotes;
 
-  std::vector<Diagnostic>* out_;
+  PlaceOrder* out_;
   Picture* picture_;
   bool isV2_ = false;
   bool fillMode_ = false;

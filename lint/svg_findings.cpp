@@ -104,7 +104,7 @@ enum Once { kLineAsCurve, kPolygonRing, kCaptionRule };
 
 }  // namespace
 
-SvgFindings::SvgFindings(std::vector<Diagnostic>* out, Picture* picture)
+SvgFindings::SvgFindings(PlaceOrder* out, Picture* picture)
     : out_(out), picture_(picture) {}
 
 void SvgFindings::document(std::string_view bytes) { document_ = bytes; }
@@ -156,19 +156,16 @@ size_t SvgFindings::offsetOf(const Attribute& attribute) const {
   return elemOffset_;
 }
 
-void SvgFindings::add(Severity severity, size_t offset, std::string message,
-                      std::string_view rule) {
+void SvgFindings::add(RuleId id, size_t offset, std::string message) {
   const Place p = placeOf(offset);
-  out_->push_back(Diagnostic{p.line, p.column, severity, std::move(message),
-                             std::string(rule)});
+  out_->add(makeDiagnostic(id, p.line, p.column, 0, std::move(message)));
 }
 
 void SvgFindings::stopped(const svg2vorplex::XmlStop& stop) {
   flushPath();
-  add(Severity::kError, stop.offset,
+  add(RuleId::kXmlError, stop.offset,
       "XML error: " + stop.reason +
-          "; svg2vorplex stops reading here and everything behind it is lost",
-      "xml-error");
+          "; svg2vorplex stops reading here and everything behind it is lost");
 }
 
 void SvgFindings::flushPath() {
@@ -179,11 +176,10 @@ void SvgFindings::flushPath() {
   if (pathCommands_.size() > 4)
     list +=
         " and " + str(static_cast<int64_t>(pathCommands_.size() - 4)) + " more";
-  add(Severity::kWarning, pathOffset_,
+  add(RuleId::kPathCommand, pathOffset_,
       "path data " + list + (pathCommands_.size() == 1 ? " gives" : " give") +
           " no segment: only `M x y` and `Q cx cy x y`, with blanks between "
-          "letters and numbers, are read",
-      "path-command");
+          "letters and numbers, are read");
   pathCommands_.clear();
 }
 
@@ -198,7 +194,7 @@ void SvgFindings::token(const Token& tok) {
       transforms_.pop_back();
       if (t.inside == 0) continue;
       const Place first = placeOf(t.firstInside);
-      add(Severity::kWarning, t.offset,
+      add(RuleId::kNestedTransform, t.offset,
           "a transform on " + tag(t.name) + ": the " + str(t.inside) +
               (t.inside == 1 ? " element" : " elements") + " inside it (" +
               tag(t.firstName) + " at " + str(first.line) + ":" +
@@ -206,8 +202,7 @@ void SvgFindings::token(const Token& tok) {
               (t.inside == 1 ? "is imported where it stands untransformed, "
                                "not where the picture shows it"
                              : "are imported where they stand untransformed, "
-                               "not where the picture shows them"),
-          "nested-transform");
+                               "not where the picture shows them"));
     }
     return;
   }
@@ -245,31 +240,27 @@ void SvgFindings::token(const Token& tok) {
     if (fill != nullptr && !stroke && fill->value != "none" &&
         !meansBlack(fill->value) &&
         !(tok.name == "rect" && lower(fill->value) == "white"))
-      add(Severity::kWarning, offsetOf(*fill),
+      add(RuleId::kNoStroke, offsetOf(*fill),
           tag(tok.name) +
               " without `stroke`: imported in black, since its "
-              "colour comes from `stroke`, not `fill`",
-          "no-stroke");
+              "colour comes from `stroke`, not `fill`");
   }
 }
 
 void SvgFindings::elementPassedOver(const Token& elem) {
   if (textDepth_ > 0 && elem.name == "tspan") {
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kTextChild, elem.offset,
         "the text of a `<tspan>` is not imported: a caption is the text "
-        "right behind `<text>`, up to its first child",
-        "text-child");
+        "right behind `<text>`, up to its first child");
   } else if (drawsUnread(elem.name)) {
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kUnreadElement, elem.offset,
         tag(elem.name) +
             " is not imported: svg2vorplex reads svg, rect, circle, line, "
-            "path, polygon and text",
-        "unread-element");
+            "path, polygon and text");
   } else if (elem.name == "style") {
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kColorFormat, elem.offset,
         "a `<style>` sheet is not read: the colours it gives are imported "
-        "as black",
-        "color-format");
+        "as black");
   }
 }
 
@@ -279,11 +270,10 @@ void SvgFindings::attributeUnread(const Attribute& a) {
   if (v.find("stroke") == std::string::npos &&
       v.find("fill") == std::string::npos)
     return;
-  add(Severity::kWarning, offsetOf(a),
+  add(RuleId::kColorFormat, offsetOf(a),
       "colours in `style` are not read: " + tag(elemName_) +
           " takes its colour and fill from its own `stroke` and `fill` "
-          "attributes",
-      "color-format");
+          "attributes");
 }
 
 void SvgFindings::readAsZero(const Attribute& a, std::string_view text,
@@ -291,31 +281,30 @@ void SvgFindings::readAsZero(const Attribute& a, std::string_view text,
   const NotANumber why = classifyNotANumber(text);
   std::string what = "`" + std::string(a.name) + "`";
   if (text.size() != a.value.size()) what = "a number in " + what;
-  add(Severity::kWarning, offsetOf(a),
+  add(why == NotANumber::kUnit || why == NotANumber::kPercent
+          ? RuleId::kUnitSuffix
+      : why == NotANumber::kOutOfRange ? RuleId::kOutOfRange
+                                       : RuleId::kReadAsZero,
+      offsetOf(a),
       quoteText(text) + ": " + std::string(describe(why)) + "; " + what +
-          " reads as " + str(value),
-      why == NotANumber::kUnit || why == NotANumber::kPercent ? "unit-suffix"
-      : why == NotANumber::kOutOfRange                        ? "out-of-range"
-                                                              : "read-as-zero");
+          " reads as " + str(value));
 }
 
 void SvgFindings::colorUnread(const Attribute& a, Color c) {
   if (meansBlack(a.value)) return;
-  add(Severity::kWarning, offsetOf(a),
+  add(RuleId::kColorFormat, offsetOf(a),
       quoteText(a.value) + ": " + std::string(colorFault(a.value)) + "; `" +
           std::string(a.name) + "` reads as rgb(" + str(c.R) + "," + str(c.G) +
-          "," + str(c.B) + "): only rgb(r,g,b) with whole numbers is read",
-      "color-format");
+          "," + str(c.B) + "): only rgb(r,g,b) with whole numbers is read");
 }
 
 void SvgFindings::dropped(const Token& elem, svg2vorplex::Drop why) {
   if (why == svg2vorplex::Drop::kBackground) return;
-  add(Severity::kWarning, elem.offset,
+  add(RuleId::kNoSize, elem.offset,
       tag(elem.name) +
           (elem.name == "circle"
                ? " writes nothing: its radius reads as 0 or less"
-               : " writes nothing: its width or height reads as 0 or less"),
-      "no-size");
+               : " writes nothing: its width or height reads as 0 or less"));
 }
 
 void SvgFindings::pathTokenUnread(const Attribute& d, std::string_view token) {
@@ -328,11 +317,10 @@ void SvgFindings::pathTokenUnread(const Attribute& d, std::string_view token) {
 void SvgFindings::pointUnread(const Attribute& points, std::string_view item) {
   if (pointsAt_ == elemOffset_ + 1) return;  // one finding per polygon
   pointsAt_ = elemOffset_ + 1;
-  add(Severity::kWarning, offsetOf(points),
+  add(RuleId::kPolygonPoints, offsetOf(points),
       quoteText(item) +
           ": a point without a comma between x and y; the edges to and from "
-          "such points are not imported",
-      "polygon-points");
+          "such points are not imported");
 }
 
 void SvgFindings::canvas(bool width, int64_t value) {
@@ -363,32 +351,30 @@ void SvgFindings::caption(bool top, std::string_view /*content*/,
   if (used != nullptr && (used->kind == TokenKind::kStartElement ||
                           used->kind == TokenKind::kComment ||
                           used->kind == TokenKind::kProcInst)) {
-    add(Severity::kWarning, textOffset_,
+    add(RuleId::kTextChild, textOffset_,
         std::string("the caption's first child is ") +
             (used->kind == TokenKind::kStartElement ? tag(used->name)
                                                     : "no text") +
-            ", not text: imported as an empty caption",
-        "text-child");
+            ", not text: imported as an empty caption");
   }
   int64_t& earlier = captionAt_[top ? 0 : 1];
   if (earlier > 0) {
     const Place now = placeOf(textOffset_);
-    add(Severity::kWarning, static_cast<size_t>(earlier - 1),
+    add(RuleId::kCaptionReplaced, static_cast<size_t>(earlier - 1),
         std::string("this ") + (top ? "top" : "bottom") +
             " caption is replaced by the one at line " + str(now.line) +
-            ": a drawing has one of each",
-        "caption-replaced");
+            ": a drawing has one of each");
   }
   earlier = static_cast<int64_t>(textOffset_) + 1;
 }
 
 void SvgFindings::finish() { flushPath(); }
 
-void SvgFindings::noteOnce(int which, size_t offset, std::string message,
-                           std::string_view rule) {
+void SvgFindings::noteOnce(int which, RuleId id, size_t offset,
+                           std::string message) {
   if (noted_[which]) return;
   noted_[which] = true;
-  add(Severity::kNote, offset, std::move(message), rule);
+  add(id, offset, std::move(message));
 }
 
 void SvgFindings::checkPicture(const Token& elem) {
@@ -432,12 +418,11 @@ void SvgFindings::checkPicture(const Token& elem) {
                          numberOr(w, -1) == vp::parseDecimal(f[2]).value &&
                          numberOr(h, -1) == vp::parseDecimal(f[3]).value;
       if (!plain)
-        add(Severity::kWarning, offsetOf(*box),
+        add(RuleId::kViewbox, offsetOf(*box),
             quoteText(box->value) +
                 ": the `viewBox` is not read, so the picture is imported "
                 "unscaled and unmoved, in the units its elements are "
-                "written in",
-            "viewbox");
+                "written in");
     }
     return;
   }
@@ -449,11 +434,10 @@ void SvgFindings::checkPicture(const Token& elem) {
     return;
   }
   if (mine.hidden != 0) {
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kHiddenContent, elem.offset,
         tag(elem.name) + " " + mine.hiddenBy +
             " is not shown in the picture, but svg2vorplex imports it and "
-            "the drawing shows it",
-        "hidden-content");
+            "the drawing shows it");
   }
   // Paint an imported element takes from around it is not imported.
   if (!parentCopy.said && !inherited_.empty() && inherited_.size() >= 2) {
@@ -472,18 +456,17 @@ void SvgFindings::checkPicture(const Token& elem) {
     else if (paints && !ownAttr("stroke-width") && parentCopy.strokeWidth != 0)
       what = "`stroke-width`", where = parentCopy.strokeWidth;
     if (where != 0) {
-      add(Severity::kWarning, where - 1,
+      add(RuleId::kInheritedStyle, where - 1,
           what + " is given to the elements inside (" + tag(elem.name) +
               " first): svg2vorplex reads only each element's own, so they "
-              "are imported without it",
-          "inherited-style");
+              "are imported without it");
       inherited_[inherited_.size() - 2].said = true;
     }
   }
   if (mine.opacity != 0 && elem.name != "text") {
-    add(Severity::kWarning, mine.opacity - 1,
-        "opacity is not imported: " + tag(elem.name) + " is drawn fully opaque",
-        "opacity");
+    add(RuleId::kOpacity, mine.opacity - 1,
+        "opacity is not imported: " + tag(elem.name) +
+            " is drawn fully opaque");
   }
   if (elem.name == "rect" || elem.name == "circle") checkPaint(elem);
   if (drawn && elem.name != "text" && firstDrawn_ == 0)
@@ -492,10 +475,9 @@ void SvgFindings::checkPicture(const Token& elem) {
   if (elem.name == "polygon") checkPolygon(elem);
   if (elem.name == "text") checkText(elem);
   if (elem.name == "line")
-    noteOnce(kLineAsCurve, elem.offset,
+    noteOnce(kLineAsCurve, RuleId::kLineAsCurve, elem.offset,
              "each `<line>` comes back as a segment, which the renderer draws "
-             "as a curve bowed by the curve strength, 2 wide",
-             "line-as-curve");
+             "as a curve bowed by the curve strength, 2 wide");
 }
 
 void SvgFindings::checkPaint(const Token& elem) {
@@ -511,50 +493,44 @@ void SvgFindings::checkPaint(const Token& elem) {
                             vp::trim(fill->value) == "white";
     if (background && firstDrawn_ > 0) {
       const Place first = placeOf(firstDrawn_ - 1);
-      add(Severity::kWarning, elem.offset,
+      add(RuleId::kHiddenContent, elem.offset,
           "this white rectangle covers the canvas and what is drawn before "
           "it (from line " +
               str(first.line) +
               "), but svg2vorplex drops it as the background: what it hides "
-              "comes back",
-          "hidden-content");
+              "comes back");
     }
     if (background || wv <= 0 || hv <= 0) return;
     if (wv != hv)
-      add(Severity::kWarning, offsetOf(*h),
+      add(RuleId::kRectNotSquare, offsetOf(*h),
           "a height of " + str(hv) + " beside a width of " + str(wv) +
-              ": imported as a square of side " + str(wv),
-          "rect-not-square");
+              ": imported as a square of side " + str(wv));
   }
   const Attribute* width = find(elem, "stroke-width");
   if (stroke && width && vp::trim(width->value) != "2")
-    add(Severity::kWarning, offsetOf(*width),
+    add(RuleId::kStrokeWidth, offsetOf(*width),
         quoteText(width->value) + ": `stroke-width` is not imported; " +
-            tag(elem.name) + " is drawn 2 wide",
-        "stroke-width");
+            tag(elem.name) + " is drawn 2 wide");
   if (stroke == nullptr && fill == nullptr && inherited_.back().fill == 0 &&
       inherited_.back().stroke == 0)
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kNoStroke, elem.offset,
         tag(elem.name) +
             " with neither `fill` nor `stroke` is filled black in SVG; it is "
-            "imported as a black outline",
-        "no-stroke");
+            "imported as a black outline");
   // The renderer fills with the stroke's colour.
   if (stroke && fill && fill->value != "none" &&
       !sameColor(fill->value, stroke->value))
-    add(Severity::kWarning, offsetOf(*fill),
+    add(RuleId::kFillColor, offsetOf(*fill),
         quoteText(fill->value) + " beside the stroke " +
             quoteText(stroke->value) +
             ": a square or circle is filled with its stroke's colour, so "
             "the fill comes back in " +
-            quoteText(stroke->value),
-        "fill-color");
+            quoteText(stroke->value));
   if (stroke && vp::trim(stroke->value) == "none" && fill &&
       fill->value != "none")
-    add(Severity::kWarning, offsetOf(*stroke),
+    add(RuleId::kNoStroke, offsetOf(*stroke),
         "`stroke=\"none\"`: " + tag(elem.name) +
-            " is imported in black, with a black outline and fill",
-        "no-stroke");
+            " is imported in black, with a black outline and fill");
 }
 
 void SvgFindings::checkPath(const Token& elem) {
@@ -587,26 +563,23 @@ void SvgFindings::checkPath(const Token& elem) {
   }
   if (!curves) return;
   if (reshaped)
-    add(Severity::kWarning, offsetOf(*d),
+    add(RuleId::kCurveShape, offsetOf(*d),
         "the control points of `Q` are not imported: each curve comes back "
-        "bowed by the curve strength 5, not as drawn here",
-        "curve-shape");
+        "bowed by the curve strength 5, not as drawn here");
   const Attribute* fill = find(elem, "fill");
   if ((fill == nullptr && inherited_.back().fill == 0) ||
       (fill != nullptr && vp::trim(fill->value) != "none"))
-    add(Severity::kWarning, fill ? offsetOf(*fill) : elem.offset,
+    add(RuleId::kPathFill, fill ? offsetOf(*fill) : elem.offset,
         std::string(fill ? "a filled `<path>`"
                          : "a `<path>` without "
                            "`fill=\"none\"` is filled "
                            "black in SVG; it") +
-            " comes back as curves without a fill",
-        "path-fill");
+            " comes back as curves without a fill");
   const Attribute* width = find(elem, "stroke-width");
   if (width && vp::trim(width->value) != "2")
-    add(Severity::kWarning, offsetOf(*width),
+    add(RuleId::kStrokeWidth, offsetOf(*width),
         quoteText(width->value) +
-            ": `stroke-width` is not imported; the curves are drawn 2 wide",
-        "stroke-width");
+            ": `stroke-width` is not imported; the curves are drawn 2 wide");
 }
 
 void SvgFindings::checkPolygon(const Token& elem) {
@@ -616,19 +589,17 @@ void SvgFindings::checkPolygon(const Token& elem) {
   const size_t n = items.size();
   if (n == 0) return;
   if (n == 4) {
-    noteOnce(kPolygonRing, offsetOf(*points),
+    noteOnce(kPolygonRing, RuleId::kPolygonRing, offsetOf(*points),
              "a four-point `<polygon>` comes back as three of its edges, "
              "drawn as open curves: its fill and closing edge are lost, as "
-             "for every polygon the renderer writes",
-             "polygon-ring");
+             "for every polygon the renderer writes");
     return;
   }
-  add(Severity::kWarning, offsetOf(*points),
+  add(RuleId::kPolygonOpen, offsetOf(*points),
       "a `<polygon>` of " + str(static_cast<int64_t>(n)) +
           " points comes back as " + str(static_cast<int64_t>(n - 1)) +
           (n == 2 ? " open edge" : " open edges") +
-          ", drawn as curves: its fill and closing edge are lost",
-      "polygon-open");
+          ", drawn as curves: its fill and closing edge are lost");
 }
 
 void SvgFindings::checkText(const Token& elem) {
@@ -648,17 +619,15 @@ void SvgFindings::checkText(const Token& elem) {
   if (const Attribute* anchor = find(elem, "text-anchor"))
     if (vp::trim(anchor->value) != "start") moved += ", from its start";
   if (!moved.empty())
-    add(Severity::kWarning, elem.offset,
+    add(RuleId::kCaptionPlace, elem.offset,
         "a `<text>` at y=" + str(y) + " becomes the " +
-            (top ? "top" : "bottom") + " caption, drawn at" + moved.substr(1),
-        "caption-place");
-  noteOnce(kCaptionRule, elem.offset,
+            (top ? "top" : "bottom") + " caption, drawn at" + moved.substr(1));
+  noteOnce(kCaptionRule, RuleId::kCaptionRule, elem.offset,
            "each caption comes back with a rule line across the picture, "
-           "and a rule line that was there comes back as a segment too",
-           "caption-rule");
+           "and a rule line that was there comes back as a segment too");
 }
 
-void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
+void findSvgFindings(std::string_view bytes, PlaceOrder* out,
                      Picture* picture) {
   SvgFindings observer(out, picture);
   svg2vorplex::XmlTokens decoder;
@@ -667,13 +636,12 @@ void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
   std::string drawing, err;
   if (!svg2vorplex::importDocument(&decoder, bytes.size(), &observer, &drawing,
                                    &err))
-    out->push_back(Diagnostic{1, 1, Severity::kError,
-                              "the document cannot be read: " + err,
-                              "read-failed"});
+    out->add(makeDiagnostic(RuleId::kReadFailed, 1, 1, 0,
+                            "the document cannot be read: " + err));
   observer.finish();
 }
 
-bool findSvgFileFindings(const std::string& path, std::vector<Diagnostic>* out,
+bool findSvgFileFindings(const std::string& path, PlaceOrder* out,
                          std::string* err) {
   SvgFindings observer(out, nullptr);
   std::string drawing;

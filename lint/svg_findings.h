@@ -12,6 +12,7 @@
 
 #include "lint/diagnostic.h"
 #include "lint/picture.h"
+#include "lint/place_order.h"
 #include "svg2vorplex/import_events.h"
 
 namespace vplint {
@@ -20,7 +21,7 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
  public:
   // Findings go to `*out` (in the order met); with `picture`, what the
   // importer writes is gathered there too.
-  SvgFindings(std::vector<Diagnostic>* out, Picture* picture);
+  SvgFindings(PlaceOrder* out, Picture* picture);
 
   void document(std::string_view bytes) override;
   void stopped(const svg2vorplex::XmlStop& stop) override;
@@ -55,8 +56,7 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   // Where `attribute` of the element being read stands: its name in the
   // tag, or the tag when it cannot be found.
   size_t offsetOf(const svg2vorplex::Attribute& attribute) const;
-  void add(Severity severity, size_t offset, std::string message,
-           std::string_view rule);
+  void add(RuleId id, size_t offset, std::string message);
   void flushPath();
   // What an imported element loses beside what its translation tells:
   // hidden or inherited paint, shape, fill, widths, opacity.
@@ -66,8 +66,7 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   void checkPolygon(const svg2vorplex::Token& elem);
   void checkText(const svg2vorplex::Token& elem);
   // A note said once per document, at its first cause.
-  void noteOnce(int which, size_t offset, std::string message,
-                std::string_view rule);
+  void noteOnce(int which, RuleId id, size_t offset, std::string message);
 
   // An open element that carries a transform.
   struct Transformed {
@@ -79,7 +78,7 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
     std::string firstName = {};
   };
 
-  std::vector<Diagnostic>* out_;
+  PlaceOrder* out_;
   Picture* picture_;
   std::string_view document_;
   // Line and column counting, forward only.
@@ -117,12 +116,11 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
 
 // Appends the findings for the document `bytes` to `*out` (in the order
 // met); with `picture`, gathers what the importer writes there too.
-void findSvgFindings(std::string_view bytes, std::vector<Diagnostic>* out,
-                     Picture* picture);
+void findSvgFindings(std::string_view bytes, PlaceOrder* out, Picture* picture);
 
 // The same for the file at `path`, read through the importer's own
 // importFile(). False, with `*err` saying why, when it cannot be read.
-bool findSvgFileFindings(const std::string& path, std::vector<Diagnostic>* out,
+bool findSvgFileFindings(const std::string& path, PlaceOrder* out,
                          std::string* err);
 
 }  // namespace vplint

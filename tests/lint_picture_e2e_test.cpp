@@ -261,7 +261,7 @@ bool anyWarning(const std::vector<vplint::Diagnostic>& findings) {
 bool names(const std::vector<vplint::Diagnostic>& findings,
            const std::set<std::string>& rules) {
   for (const auto& d : findings)
-    if (rules.count(d.rule) > 0) return true;
+    if (rules.count(std::string(vplint::rule(d.rule).name)) > 0) return true;
   return false;
 }
 

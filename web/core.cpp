@@ -49,7 +49,7 @@ void addFindings(const std::vector<vplint::Diagnostic>& diagnostics,
   for (const vplint::Diagnostic& d : diagnostics)
     out->push_back(Finding{d.line, d.column,
                            std::string(vplint::severityName(d.severity)),
-                           d.message, d.rule});
+                           d.message, std::string(vplint::rule(d.rule).name)});
 }
 
 Finding fatal(int64_t line, std::string message) {

@@ -1,0 +1,179 @@
+#include "lint/report_formats.h"
+
+#include "common/utf8.h"
+#include "lint/fold.h"
+
+namespace vplint {
+namespace {
+
+std::string str(int64_t v) { return std::to_string(v); }
+
+// The tool's own description in a SARIF log: its rules, each with its
+// summary, its manual page text and its severity.
+std::string sarifRules() {
+  std::string out;
+  for (size_t i = 0; i < kRuleCount; ++i) {
+    const Rule& r = kRules[i];
+    out += i == 0 ? "\n" : ",\n";
+    out += "        {\"id\": " + jsonString(r.name) +
+           ", \"shortDescription\": {\"text\": " + jsonString(r.summary) +
+           "}, \"fullDescription\": {\"text\": " + jsonString(r.text) +
+           "}, \"defaultConfiguration\": {\"level\": " +
+           jsonString(severityName(r.severity)) + "}}";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const vp::Utf8Char ch = vp::decodeUtf8(text, i);
+      if (ch.length == 0) {
+        out += "\xEF\xBF\xBD";  // U+FFFD
+        ++i;
+      } else {
+        out.append(text.substr(i, ch.length));
+        i += ch.length;
+      }
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string jsonFinding(std::string_view file, const Diagnostic& d) {
+  std::string out = "{\"file\": " + jsonString(file) +
+                    ", \"line\": " + str(d.line) +
+                    ", \"column\": " + str(d.column);
+  if (d.endColumn > 0) out += ", \"endColumn\": " + str(d.endColumn);
+  out += ", \"severity\": " + jsonString(severityName(d.severity)) +
+         ", \"rule\": " + jsonString(rule(d.rule).name) +
+         ", \"message\": " + jsonString(d.message) + "}\n";
+  return out;
+}
+
+std::string jsonFolded(std::string_view file, RuleId id, int64_t count) {
+  return "{\"file\": " + jsonString(file) +
+         ", \"severity\": " + jsonString(severityName(rule(id).severity)) +
+         ", \"rule\": " + jsonString(rule(id).name) +
+         ", \"folded\": " + str(count) +
+         ", \"message\": " + jsonString(foldMessage(id, count)) + "}\n";
+}
+
+std::string sourceExcerpt(std::string_view line, int64_t column,
+                          int64_t endColumn) {
+  const size_t start = static_cast<size_t>(column > 1 ? column - 1 : 0);
+  const size_t end =
+      endColumn > column ? static_cast<size_t>(endColumn - 1) : start + 1;
+  const auto next = [&](size_t i) {
+    const vp::Utf8Char ch = vp::decodeUtf8(line, i);
+    return i + (ch.length == 0 ? 1 : ch.length);
+  };
+  std::string marks;
+  size_t i = 0;
+  for (; i < line.size() && i < start; i = next(i))
+    marks += line[i] == '\t' ? '\t' : ' ';
+  // A column behind the line's end (a value missing there) still gets
+  // its caret, one place per byte.
+  if (i < start) marks.append(start - i, ' ');
+  marks += '^';
+  if (i < line.size()) i = next(i);
+  for (; i < line.size() && i < end; i = next(i)) marks += '~';
+  return std::string(line) + "\n" + marks + "\n";
+}
+
+std::string uriReference(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : path) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+        (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+        c == '~' || c == '/') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string sarifBegin(std::string_view version) {
+  return "{\n  \"$schema\": "
+         "\"https://json.schemastore.org/sarif-2.1.0.json\",\n"
+         "  \"version\": \"2.1.0\",\n"
+         "  \"runs\": [{\n"
+         "    \"tool\": {\"driver\": {\n"
+         "      \"name\": \"vorplex-lint\",\n"
+         "      \"version\": " +
+         jsonString(version) +
+         ",\n"
+         "      \"rules\": [" +
+         sarifRules() +
+         "\n      ]}},\n"
+         "    \"results\": [";
+}
+
+std::string sarifResult(std::string_view file, const Diagnostic& d,
+                        bool first) {
+  std::string region =
+      "\"startLine\": " + str(d.line) + ", \"startColumn\": " + str(d.column);
+  if (d.endColumn > 0) region += ", \"endColumn\": " + str(d.endColumn);
+  return std::string(first ? "\n" : ",\n") +
+         "      {\"ruleId\": " + jsonString(rule(d.rule).name) +
+         ", \"ruleIndex\": " + str(static_cast<int64_t>(d.rule)) +
+         ", \"level\": " + jsonString(severityName(d.severity)) +
+         ", \"message\": {\"text\": " + jsonString(d.message) +
+         "}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": "
+         "{\"uri\": " +
+         jsonString(uriReference(file)) + "}, \"region\": {" + region + "}}}]}";
+}
+
+std::string sarifNotification(std::string_view file, RuleId id, int64_t count) {
+  return "{\"level\": \"note\", \"message\": {\"text\": " +
+         jsonString(std::string(file) + ": " + foldMessage(id, count)) +
+         "}, \"associatedRule\": {\"id\": " + jsonString(rule(id).name) +
+         ", \"index\": " + str(static_cast<int64_t>(id)) + "}}";
+}
+
+std::string sarifEnd(std::string_view notifications, bool allRead) {
+  return std::string(
+             "\n    ],\n    \"invocations\": [{\"executionSuccessful\": ") +
+         (allRead ? "true" : "false") + ", \"toolExecutionNotifications\": [" +
+         std::string(notifications) + "]}]\n  }]\n}\n";
+}
+
+}  // namespace vplint
