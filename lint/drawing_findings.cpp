@@ -142,7 +142,8 @@ class DrawingFindings::GroupNotes final : public vorplex::OutlineSink {
 
   void group(const vorplex::ColorGroups::Group& g) override {
     group_ = g;
-    if (g.size() != 3 || !closesTriangle(g)) return;
+    if (g.size() != 3 || !closesTriangle(g) || !wanted(RuleId::kGroupOfThree))
+      return;
     const vorplex::Rgb c = g.color();
     f_.note(lineOf(0),
             "the 3 segments of " + rgbText(c.R, c.G, c.B) + " (lines " +
@@ -154,6 +155,7 @@ class DrawingFindings::GroupNotes final : public vorplex::OutlineSink {
 
   void polygon(const vorplex::Point (&corners)[4], vorplex::Rgb c) override {
     if (!fillsAsRead_) {
+      if (!wanted(RuleId::kRingNotFilled)) return;
       f_.note(lineOf(0),
               "the segments of " + rgbText(c.R, c.G, c.B) +
                   " close a ring of four points, but " + f_.fillOffReason() +
@@ -182,6 +184,16 @@ class DrawingFindings::GroupNotes final : public vorplex::OutlineSink {
   void curve(vorplex::Point, vorplex::Point, int64_t, vorplex::Rgb) override {}
 
  private:
+  // Whether a note of `id` is shown, else counted unbuilt. These notes come
+  // in file order (a group's first line grows with the group), and all are
+  // held until the end: those past the sink's room are never shown.
+  bool wanted(RuleId id) {
+    int64_t& made = made_[static_cast<size_t>(id)];
+    if (made < f_.out_->room(id)) return ++made, true;
+    f_.out_->unshown(id, 1);
+    return false;
+  }
+
   int64_t lineOf(size_t i) const {
     return f_.segmentLines_.lineOf(group_.position(i));
   }
@@ -189,6 +201,7 @@ class DrawingFindings::GroupNotes final : public vorplex::OutlineSink {
   DrawingFindings& f_;
   const bool fillsAsRead_;
   vorplex::ColorGroups::Group group_{};
+  int64_t made_[kRuleCount] = {};
 };
 
 void SegmentLines::push(int64_t line) {
@@ -607,12 +620,19 @@ std::string DrawingFindings::fillOffReason() const {
                          "`VPFILL ON`";
 }
 
+bool DrawingFindings::shown(RuleId id) {
+  if (out_->room(id) > 0) return true;
+  out_->unshown(id, 1);
+  return false;
+}
+
 void DrawingFindings::checkColor(std::string_view text, vorplex::Rgb c) {
   if (quiet_) return;
   const size_t cut = text.find("..");
   if (cut == std::string_view::npos) return;
   const auto inByte = [](int64_t v) { return v >= 0 && v <= 255; };
-  if (!colorUnread_ && (!inByte(c.R) || !inByte(c.G) || !inByte(c.B))) {
+  if (!colorUnread_ && (!inByte(c.R) || !inByte(c.G) || !inByte(c.B)) &&
+      shown(RuleId::kColorRange)) {
     const auto clamp = [](int64_t v) { return std::clamp<int64_t>(v, 0, 255); };
     add(RuleId::kColorRange, text.substr(cut + 2),
         "the colour " + rgbText(c.R, c.G, c.B) +
@@ -620,7 +640,7 @@ void DrawingFindings::checkColor(std::string_view text, vorplex::Rgb c) {
             rgbText(clamp(c.R), clamp(c.G), clamp(c.B)));
   }
   const size_t second = text.find("..", cut + 2);
-  if (second != std::string_view::npos)
+  if (second != std::string_view::npos && shown(RuleId::kExtraSuffix))
     add(RuleId::kExtraSuffix, text.substr(second),
         quoteText(text.substr(second)) +
             ": what follows a second `..` is not read");

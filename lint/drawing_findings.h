@@ -84,6 +84,9 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   // The colour of a drawn line, whose shape or segment text is `text`:
   // components outside the bytes, and pieces after a second "..".
   void checkColor(std::string_view text, vorplex::Rgb color);
+  // Whether the sink shows a finding of `id` on this line; else it is
+  // counted as unshown, and need not be built.
+  bool shown(RuleId id);
   class GroupNotes;
 
   PlaceOrder* out_;
