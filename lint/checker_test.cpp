@@ -363,6 +363,46 @@ TEST(CheckSvg, WarnsOfNothingOnTheRenderersOwnDocument) {
   EXPECT_EQ(want, places(got)) << shown(got);
 }
 
+// Each loss once, where it is caused, and none where the picture keeps.
+TEST(CheckSvg, NamesEachLossOnceAtItsCause) {
+  const struct {
+    std::string body;  // inside an <svg> of 200 by 150
+    std::vector<Place> want;
+  } cases[] = {
+      {"<g opacity=\"0.5\"><circle cx=\"5\" cy=\"5\" r=\"2\" fill=\"none\" "
+       "stroke=\"rgb(1,2,3)\"/><circle cx=\"9\" cy=\"9\" r=\"2\" "
+       "fill=\"none\" stroke=\"rgb(1,2,3)\"/></g>",
+       {{2, 4, "warning", "opacity"}}},
+      {"<g stroke=\"rgb(0,0,9)\"><rect width=\"9\" height=\"9\" "
+       "fill=\"none\"/><rect x=\"20\" width=\"9\" height=\"9\" "
+       "fill=\"none\"/></g>",
+       {{2, 4, "warning", "inherited-style"}}},
+      {"<rect x=\"1\" width=\"9\" height=\"9\" fill=\"rgb(1,2,3)\" "
+       "stroke=\"rgb(1,2,3)\" stroke-width=\"2\"/>"
+       "<rect width=\"200\" height=\"150\" fill=\"white\"/>",
+       {{2, 90, "warning", "hidden-content"}}},
+      {"<rect width=\"200\" height=\"150\" fill=\"white\"/>"
+       "<circle cx=\"9\" cy=\"9\" r=\"5\" fill=\"red\" stroke=\"red\"/>",
+       {{2, 85, "warning", "color-format"}}},
+  };
+  for (const auto& c : cases) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" "
+        "height=\"150\">\n" +
+        c.body + "\n</svg>\n";
+    const std::vector<Diagnostic> got = checkSvg(svg);
+    EXPECT_EQ(c.want, places(got)) << c.body << "\n" << shown(got);
+  }
+  // A viewBox that maps one unit to one pixel changes nothing.
+  for (const char* size :
+       {"width=\"16px\" height=\"16px\"", "width=\"16\" height=\"16\""}) {
+    const std::vector<Diagnostic> got =
+        checkSvg(std::string("<svg ") + size + " viewBox=\"0 0 16 16\"/>");
+    for (const Diagnostic& d : got)
+      EXPECT_NE("viewbox", rule(d.rule).name) << size << "\n" << shown(got);
+  }
+}
+
 // Columns are bytes, also behind a character of two.
 TEST(CheckSvg, CountsColumnsInBytes) {
   const std::vector<Diagnostic> got =

@@ -89,6 +89,16 @@ int64_t numberOr(const Attribute* a, int64_t otherwise) {
   return d.ok ? d.value : otherwise;
 }
 
+// A canvas size as SVG reads it, for the viewBox's comparison: digits with
+// "px" or nothing behind them; -1 otherwise.
+int64_t pixels(const Attribute* a) {
+  if (a == nullptr) return -1;
+  std::string_view v = vp::trim(a->value);
+  if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+  const vp::Decimal d = vp::parseDecimal(v);
+  return d.ok ? d.value : -1;
+}
+
 // Two paints that are one colour: the same text, or the same rgb().
 bool sameColor(std::string_view a, std::string_view b) {
   if (lower(vp::trim(a)) == lower(vp::trim(b))) return true;
@@ -415,8 +425,8 @@ void SvgFindings::checkPicture(const Token& elem) {
       std::vector<std::string_view> f;
       vp::splitFields(box->value, &f);
       const bool plain = f.size() == 4 && f[0] == "0" && f[1] == "0" &&
-                         numberOr(w, -1) == vp::parseDecimal(f[2]).value &&
-                         numberOr(h, -1) == vp::parseDecimal(f[3]).value;
+                         pixels(w) == vp::parseDecimal(f[2]).value &&
+                         pixels(h) == vp::parseDecimal(f[3]).value;
       if (!plain)
         add(RuleId::kViewbox, offsetOf(*box),
             quoteText(box->value) +
@@ -463,7 +473,10 @@ void SvgFindings::checkPicture(const Token& elem) {
       inherited_[inherited_.size() - 2].said = true;
     }
   }
-  if (mine.opacity != 0 && elem.name != "text") {
+  // Said once for an opacity that a group gives all inside it.
+  if (mine.opacity != 0 && elem.name != "text" &&
+      mine.opacity != opacitySaid_) {
+    opacitySaid_ = mine.opacity;
     add(RuleId::kOpacity, mine.opacity - 1,
         "opacity is not imported: " + tag(elem.name) +
             " is drawn fully opaque");

@@ -103,7 +103,8 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   std::vector<Inherited> inherited_;
   int64_t width_ = 640, height_ = 480;  // the canvas as the importer reads
   bool noted_[4] = {false, false, false, false};
-  size_t firstDrawn_ = 0;  // offset + 1 of the first element drawn
+  size_t firstDrawn_ = 0;   // offset + 1 of the first element drawn
+  size_t opacitySaid_ = 0;  // offset + 1 of the opacity said last
 
   std::vector<std::string> pathCommands_;  // of the path being read
   size_t pathOffset_ = 0;
