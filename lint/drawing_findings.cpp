@@ -295,8 +295,8 @@ void DrawingFindings::badHeader(std::string_view line) {
 
 void DrawingFindings::empty() {
   out_->add(makeDiagnostic(RuleId::kEmptyFile, 1, 1, 0,
-                                 "the file is empty; vorplex stops with "
-                                 "\"File is empty!\""));
+                           "the file is empty; vorplex stops with "
+                           "\"File is empty!\""));
 }
 
 void DrawingFindings::readFailed(const std::string& reason) {
@@ -305,9 +305,8 @@ void DrawingFindings::readFailed(const std::string& reason) {
   // could be read.
   const int64_t at = headerRead_ ? lineNum_ + 1 : 1;
   out_->add(makeDiagnostic(RuleId::kLineLength, at, 1, 0,
-                                 reason +
-                                     "; vorplex stops with \"Error reading "
-                                     "file\" and writes nothing"));
+                           reason + "; vorplex stops with \"Error reading "
+                                    "file\" and writes nothing"));
 }
 
 void DrawingFindings::afterExit(int64_t count, bool counted) {
@@ -317,7 +316,7 @@ void DrawingFindings::afterExit(int64_t count, bool counted) {
               : "the lines behind `VPEXIT` are";
   message += " not read";
   out_->add(makeDiagnostic(RuleId::kAfterExit, exitLine_ + 1, 1, 0,
-                                 std::move(message)));
+                           std::move(message)));
 }
 
 void DrawingFindings::line(int64_t number, std::string_view raw,

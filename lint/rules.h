@@ -47,6 +47,7 @@ enum class RuleId : uint8_t {
   kCaptionReplaced,
   kNestedTransform,
   kUnreadElement,
+  kMostlyUnread,
   kBeforeHeight,
   kAfterExit,
   kRingNotFilled,
