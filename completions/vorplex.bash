@@ -9,11 +9,12 @@
 
 _vorplex_truth_values='1 t T TRUE true True 0 f F FALSE false False'
 
-# _vorplex_complete <file glob> <text options> <flags> [files]
-# The text options take a file matching the glob; "files" means the
-# program also takes such files as arguments.
+# _vorplex_complete <file glob> <text options> <flags> [files [values]]
+# The text options take a file matching the glob, or what the function
+# named `values` offers for the option it is given (it fills COMPREPLY);
+# "files" means the program also takes such files as arguments.
 _vorplex_complete() {
-  local glob=$1 texts=" $2 " flags=" $3 " positional=$4
+  local glob=$1 texts=" $2 " flags=" $3 " positional=$4 values=$5
   local cur prev words cword split=
   _init_completion -n =: || return
   # -name=value and --name=value: the value is completed. (bash itself
@@ -46,7 +47,9 @@ _vorplex_complete() {
   if [[ -n $expect_value || $split == true ]]; then
     name=${prev#-}
     name=${name#-}
-    if [[ $texts == *" $name "* ]]; then
+    if [[ $texts == *" $name "* && -n $values ]]; then
+      "$values" "$name"
+    elif [[ $texts == *" $name "* ]]; then
       _filedir "$glob"
     elif [[ $split == true && $flags == *" $name "* ]]; then
       COMPREPLY=($(compgen -W "$_vorplex_truth_values" -- "$cur"))
@@ -70,7 +73,27 @@ _vorplex_complete() {
 
 _vorplex() { _vorplex_complete vorplex file "nojpg nosvg verbose"; }
 _svg2vorplex() { _vorplex_complete svg file verbose; }
-_vorplex_lint() { _vorplex_complete '@(vorplex|svg)' "" version files; }
+# The values of vorplex-lint's text options. The rule names are the
+# checker's own (--list-rules), the last of a comma-separated list
+# completed.
+_vorplex_lint_values() {
+  case $1 in
+    format) COMPREPLY=($(compgen -W "gcc json sarif" -- "$cur")) ;;
+    fail-on) COMPREPLY=($(compgen -W "error warning" -- "$cur")) ;;
+    enable | disable)
+      local done=
+      [[ $cur == *,* ]] && done=${cur%,*},
+      local rules
+      rules=$("${words[0]}" --list-rules 2>/dev/null | cut -f1)
+      COMPREPLY=($(compgen -P "$done" -W "$rules" -- "${cur##*,}"))
+      ;;
+  esac
+}
+_vorplex_lint() {
+  _vorplex_complete '@(vorplex|svg)' \
+    "format max-findings enable disable fail-on stdin-name" \
+    "version all show-source list-rules" files _vorplex_lint_values
+}
 
 complete -F _vorplex vorplex
 complete -F _svg2vorplex svg2vorplex

@@ -431,5 +431,62 @@ TEST(CheckSvg, PlacesTheStopOfTheReader) {
   }
 }
 
+// `n` copies of `element`, one a line, in an svg element.
+std::string svgOf(const std::vector<std::pair<int, std::string>>& parts) {
+  std::string svg = "<svg width=\"100\" height=\"100\">\n";
+  for (const auto& [n, element] : parts)
+    for (int i = 0; i < n; ++i) svg += element + "\n";
+  return svg + "</svg>\n";
+}
+
+// When the import keeps fewer than half of the elements that draw, one
+// finding before all others says so, with the counts and the rules of the
+// lost elements' own findings, most first.
+TEST(CheckSvg, SaysFirstWhenMostOfThePictureIsLost) {
+  const std::string kPath = "<path d=\"M10,10 C 1 2 3 4 5 6\"/>";
+  const std::string kLine = "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/>";
+  const std::string kEllipse = "<ellipse rx=\"3\" ry=\"4\"/>";
+  const struct {
+    std::vector<std::pair<int, std::string>> parts;
+    const char* want;  // the first finding's message, or "" for none
+  } cases[] = {
+      {{{3700 - 12 - 5, kPath}, {5, kEllipse}, {12, kLine}},
+       "svg2vorplex keeps 12 of 3,700 elements that draw: 3,683 `<path>` "
+       "(path-command: path data that gives no segment), 5 `<ellipse>` "
+       "(unread-element: an element that draws but is not imported)"},
+      {{{2, kEllipse}, {1, "<rect width=\"0\" height=\"1\"/>"}},
+       "svg2vorplex keeps 0 of 3 elements that draw: 2 `<ellipse>` "
+       "(unread-element: an element that draws but is not imported), 1 "
+       "`<rect>` (no-size: a rect or circle of size 0 or less)"},
+      // A path whose commands give no segment and no finding either (a
+      // lone move) is lost with nothing written.
+      {{{3, "<path d=\"M 1 2\"/>"}, {1, kLine}},
+       "svg2vorplex keeps 1 of 4 elements that draw: 3 `<path>` with "
+       "nothing written"},
+      // Half kept, or fewer than three lost: no such finding.
+      {{{4, kPath}, {4, kLine}}, ""},
+      {{{2, kEllipse}}, ""},
+      {{{1, "<text y=\"1\">a</text>"},
+        {1, "<text y=\"1\"><tspan/></text>"},
+        {1, kEllipse}},
+       ""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got = checkSvg(svgOf(c.parts));
+    ASSERT_FALSE(got.empty() && *c.want != '\0') << c.want;
+    if (*c.want == '\0') {
+      for (const Diagnostic& d : got)
+        EXPECT_NE(RuleId::kMostlyUnread, d.rule) << shown(got);
+      continue;
+    }
+    EXPECT_EQ(c.want, got[0].message);
+    EXPECT_EQ(RuleId::kMostlyUnread, got[0].rule);
+    EXPECT_EQ(1, got[0].line);
+    EXPECT_EQ(1, got[0].column);
+    for (size_t i = 1; i < got.size(); ++i)
+      EXPECT_NE(RuleId::kMostlyUnread, got[i].rule) << shown(got);
+  }
+}
+
 }  // namespace
 }  // namespace vplint

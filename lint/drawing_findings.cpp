@@ -238,6 +238,12 @@ void DrawingFindings::add(RuleId id, std::string_view at, std::string message) {
                      std::move(message)));
 }
 
+bool DrawingFindings::folded(RuleId id) {
+  if (out_->room(id) > 0) return false;
+  out_->unshown(id, 1);
+  return true;
+}
+
 void DrawingFindings::flushPending(std::string_view tail) {
   if (!hasPending_) return;
   hasPending_ = false;
@@ -508,6 +514,7 @@ void DrawingFindings::skipped(Skip why, std::string_view text, size_t count) {
               " needs a blank before its values: the line is passed over");
       return;
     case Skip::kValueCount:
+      if (folded(RuleId::kFieldCount)) return;
       if (kind_ == LineKind::kSegment &&
           (text.substr(0, 1) == "#" || text.substr(0, 1) == ";" ||
            text.substr(0, 2) == "//")) {
@@ -559,15 +566,17 @@ void DrawingFindings::readAsZero(Piece piece, std::string_view text,
   const size_t stray =
       why == NotANumber::kOther ? findStraySeparator(text) : std::string::npos;
   if (stray != std::string::npos) {
+    if (folded(RuleId::kReadAsZero)) return;
     add(RuleId::kReadAsZero, text.substr(stray),
         plainName(text[stray]) + " where `,` is expected in " +
             quoteText(text) + "; " + std::string(pieceName(piece, kind_)) +
             " reads as " + str(value));
     return;
   }
-  add(why == NotANumber::kOutOfRange ? RuleId::kOutOfRange
-                                     : RuleId::kReadAsZero,
-      text,
+  const RuleId id = why == NotANumber::kOutOfRange ? RuleId::kOutOfRange
+                                                   : RuleId::kReadAsZero;
+  if (folded(id)) return;
+  add(id, text,
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
           std::string(pieceName(piece, kind_)) + " reads as " + str(value));
 }

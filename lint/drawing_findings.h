@@ -77,6 +77,9 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   // A finding of `id` on this line at `at` (a part of the line's text, or
   // else its first column).
   void add(RuleId id, std::string_view at, std::string message);
+  // True, and counted as unshown, when the sink shows no more findings of
+  // `id`: a line repeated a million times need not word each one.
+  bool folded(RuleId id);
   int64_t columnOf(std::string_view text) const;
   void flushPending(std::string_view tail);
   void note(int64_t line, std::string message, RuleId id);

@@ -24,6 +24,38 @@ std::string sarifRules() {
   return out;
 }
 
+// How many bytes from `i` make one U+FFFD where decodeUtf8 fails there: the
+// longest start of a well-formed sequence, at least one byte (Unicode's
+// "maximal subpart", which browsers' and node's decoders use too).
+size_t invalidRun(std::string_view text, size_t i) {
+  const auto byte = [&](size_t k) {
+    return static_cast<unsigned char>(text[k]);
+  };
+  const unsigned char lead = byte(i);
+  size_t need;
+  unsigned char low = 0x80, high = 0xBF;  // of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 2;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 3;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 1;
+  }
+  size_t n = 1;
+  for (size_t k = 1; k <= need && i + k < text.size(); ++k) {
+    const unsigned char c = byte(i + k);
+    if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) break;
+    ++n;
+  }
+  return n;
+}
+
 }  // namespace
 
 std::string jsonString(std::string_view text) {
@@ -35,7 +67,7 @@ std::string jsonString(std::string_view text) {
       const vp::Utf8Char ch = vp::decodeUtf8(text, i);
       if (ch.length == 0) {
         out += "\xEF\xBF\xBD";  // U+FFFD
-        ++i;
+        i += invalidRun(text, i);
       } else {
         out.append(text.substr(i, ch.length));
         i += ch.length;

@@ -14,7 +14,8 @@
 namespace vplint {
 
 // `text` as a JSON string, quotes included; bytes that are no valid UTF-8
-// each become U+FFFD, so the output is always valid JSON.
+// become U+FFFD as browsers decode them (one for each maximal run that
+// could start a character), so the output is always valid JSON.
 //   jsonString("a\"\tb") is "\"a\\\"\\tb\""
 std::string jsonString(std::string_view text);
 

@@ -23,7 +23,12 @@ TEST(JsonString, EscapesAndRepairsWhatJsonCannotHold) {
        "e",
        "\"Gr\xEF\xBF\xBD\xEF\xBF\xBD"
        "e\""},                                       // Latin-1
-      {"\xE2\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},  // cut off
+      // As browsers decode them: one U+FFFD for each run that could begin
+      // a character, one for each other byte.
+      {"\xE2\x80", "\"\xEF\xBF\xBD\""},
+      {"\xE2\x80" "a\xF0\x9F\x98", "\"\xEF\xBF\xBD" "a\xEF\xBF\xBD\""},
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {std::string("a\0b", 3), "\"a\\u0000b\""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.want, jsonString(c.text)) << c.text;

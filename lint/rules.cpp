@@ -187,6 +187,13 @@ const Rule kRules[kRuleCount] = {
      "A text element that comes back as the top or bottom caption at another"
      " place, size or colour: at x 10 by the default margins, 16 units high,"
      " in black."},
+    {RuleId::kMostlyUnread, "mostly-unread", W,
+     "most of the document's elements are not imported",
+     "An SVG document of which svg2vorplex keeps fewer than half of the "
+     "elements that draw (and loses three or more), said once before all "
+     "else, at 1:1, with the counts and why the others are lost: their own "
+     "findings' rules (\"keeps 12 of 3,700 elements: 3,683 <path> "
+     "(path-command: path data that gives no segment), ...\")."},
     {RuleId::kBeforeHeight, "before-height", N,
      "the height changes after shapes were flipped with the old one",
      "A VPRESDEFINEY that changes the height after shapes or segments were "

@@ -63,6 +63,7 @@ enum class RuleId : uint8_t {
   kPathFill,
   kPolygonOpen,
   kCaptionPlace,
+  kMostlyUnread,
   kBeforeHeight,
   kAfterExit,
   kRingNotFilled,

@@ -1,11 +1,13 @@
 #include "lint/svg_findings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <utility>
 
 #include "common/decimal.h"
 #include "common/whitespace.h"
+#include "lint/fold.h"
 #include "lint/number_reason.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
@@ -167,6 +169,7 @@ size_t SvgFindings::offsetOf(const Attribute& attribute) const {
 }
 
 void SvgFindings::add(RuleId id, size_t offset, std::string message) {
+  if (open_ && firstRule_ < 0) firstRule_ = static_cast<int>(id);
   const Place p = placeOf(offset);
   out_->add(makeDiagnostic(id, p.line, p.column, 0, std::move(message)));
 }
@@ -193,8 +196,53 @@ void SvgFindings::flushPath() {
   pathCommands_.clear();
 }
 
+void SvgFindings::closeElement() {
+  if (!open_) return;
+  open_ = false;
+  if (wrote_) {
+    ++kept_;
+    return;
+  }
+  for (Lost& l : lost_)
+    if (l.name == openName_ && l.rule == firstRule_) {
+      ++l.count;
+      return;
+    }
+  lost_.push_back(Lost{openName_, firstRule_, 1});
+}
+
+void SvgFindings::sayCoverage() {
+  const int64_t lost = drawing_ - kept_;
+  if (kept_ * 2 >= drawing_ || lost < 3) return;
+  std::stable_sort(
+      lost_.begin(), lost_.end(),
+      [](const Lost& a, const Lost& b) { return a.count > b.count; });
+  std::string message = "svg2vorplex keeps " + groupedNumber(kept_) + " of " +
+                        groupedNumber(drawing_) + " elements that draw:";
+  for (size_t i = 0; i < lost_.size() && i < 4; ++i) {
+    const Lost& l = lost_[i];
+    message += std::string(i == 0 ? " " : ", ") + groupedNumber(l.count) + " " +
+               tag(l.name);
+    if (l.rule < 0) {
+      message += " with nothing written";
+    } else {
+      const Rule& r = rule(static_cast<RuleId>(l.rule));
+      message +=
+          " (" + std::string(r.name) + ": " + std::string(r.summary) + ")";
+    }
+  }
+  if (lost_.size() > 4) {
+    int64_t rest = 0;
+    for (size_t i = 4; i < lost_.size(); ++i) rest += lost_[i].count;
+    message += " and " + groupedNumber(rest) + " more";
+  }
+  open_ = false;
+  add(RuleId::kMostlyUnread, 0, std::move(message));
+}
+
 void SvgFindings::token(const Token& tok) {
   flushPath();
+  closeElement();
   if (tok.kind == TokenKind::kEndElement) {
     if (depth_ > 0) --depth_;
     if (!inherited_.empty()) inherited_.pop_back();
@@ -221,7 +269,19 @@ void SvgFindings::token(const Token& tok) {
   elemOffset_ = tok.offset;
   elemMarkup_ = tok.markup;
   elemName_ = std::string(tok.name);
+  if (isImported(tok.name) || drawsUnread(tok.name)) {
+    ++drawing_;
+    open_ = true;
+    // A text element always writes its caption line.
+    wrote_ = tok.name == "text";
+    firstRule_ = -1;
+    openName_ = elemName_;
+  }
+  // What the picture loses of an element that is written is no reason why
+  // an element is lost: those findings explain no loss of content.
+  const int firstRule = firstRule_;
   checkPicture(tok);
+  firstRule_ = firstRule;
   for (const Attribute& a : tok.attributes) {
     if (a.name != "transform") continue;
     transforms_.push_back(Transformed{depth_, offsetOf(a), elemName_});
@@ -339,6 +399,7 @@ void SvgFindings::canvas(bool width, int64_t value) {
 
 void SvgFindings::shape(bool circle, int64_t x, int64_t y, int64_t size,
                         Color color, bool filled) {
+  wrote_ = true;
   if (picture_)
     picture_->shapes.push_back(
         PictureShape{circle, filled, x, y, size, color.R, color.G, color.B});
@@ -346,6 +407,7 @@ void SvgFindings::shape(bool circle, int64_t x, int64_t y, int64_t size,
 
 void SvgFindings::segment(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                           Color color, bool /*fromPath*/) {
+  wrote_ = true;
   if (picture_)
     picture_->segments.push_back(
         PictureSegment{x1, y1, x2, y2, color.R, color.G, color.B});
@@ -378,7 +440,11 @@ void SvgFindings::caption(bool top, std::string_view /*content*/,
   earlier = static_cast<int64_t>(textOffset_) + 1;
 }
 
-void SvgFindings::finish() { flushPath(); }
+void SvgFindings::finish() {
+  flushPath();
+  closeElement();
+  sayCoverage();
+}
 
 void SvgFindings::noteOnce(int which, RuleId id, size_t offset,
                            std::string message) {

@@ -67,6 +67,12 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   void checkText(const svg2vorplex::Token& elem);
   // A note said once per document, at its first cause.
   void noteOnce(int which, RuleId id, size_t offset, std::string message);
+  // The element that draws, last opened, is done: counted as kept when it
+  // wrote a line, else as lost for the rule of its first finding.
+  void closeElement();
+  // Once read: when most of the elements that draw are lost, one finding
+  // before all others that says so with the counts.
+  void sayCoverage();
 
   // An open element that carries a transform.
   struct Transformed {
@@ -113,6 +119,21 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   size_t textOffset_ = 0;          // the last "text" start tag
   size_t textDepth_ = 0;           // of the open "text", 0 outside one
   int64_t captionAt_[2] = {0, 0};  // offset + 1 of the last top, bottom
+
+  // How much of the picture the import keeps.
+  int64_t drawing_ = 0;  // elements that draw in SVG
+  int64_t kept_ = 0;     // of them, those that wrote a drawing line
+  bool open_ = false;    // such an element is being read
+  bool wrote_ = false;   // it wrote a line
+  int firstRule_ = -1;   // the RuleId of its first finding, or -1
+  std::string openName_;
+  // Lost elements by name and first finding's rule (-1: none), counted.
+  struct Lost {
+    std::string name;
+    int rule;
+    int64_t count;
+  };
+  std::vector<Lost> lost_;
 };
 
 // Appends the findings for the document `bytes` to `*out` (in the order

@@ -4,6 +4,7 @@
 
 #include "common/output_file.h"
 #include "lint/checker.h"
+#include "lint/finding_sink.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
@@ -44,17 +45,20 @@ void countOutlines(std::string_view svg, Rendered* out) {
   }
 }
 
-void addFindings(const std::vector<vplint::Diagnostic>& diagnostics,
-                 std::vector<Finding>* out) {
-  for (const vplint::Diagnostic& d : diagnostics)
-    out->push_back(Finding{d.line, d.column,
-                           std::string(vplint::severityName(d.severity)),
-                           d.message, std::string(vplint::rule(d.rule).name)});
+// The checker's findings for `bytes` read as `name`, folded as the
+// command line folds them.
+Findings findingsFor(std::string_view bytes, std::string_view name) {
+  Findings out;
+  vplint::FindingList list;
+  vplint::Fold fold(&list, vplint::kDefaultMaxFindings, vplint::RuleSet());
+  vplint::checkBytes(bytes, name, &fold);
+  out.shown = std::move(list.findings);
+  out.folded = fold.folded();
+  return out;
 }
 
-Finding fatal(int64_t line, std::string message) {
-  return Finding{line, line == 0 ? 0 : 1, "error", std::move(message),
-                 "fatal"};
+Fatal fatal(int64_t line, std::string message) {
+  return Fatal{line, std::move(message)};
 }
 
 }  // namespace
@@ -68,14 +72,13 @@ Rendered render(std::string_view drawing, bool withFindings) {
   // The renderer's own fatal messages, as its main words them.
   switch (vorplex::readDrawing(lines, nullptr, &parsed, &err)) {
     case vorplex::ReadResult::kEmpty:
-      out.findings.push_back(fatal(1, "File is empty!"));
+      out.fatal = fatal(1, "File is empty!");
       break;
     case vorplex::ReadResult::kBadHeader:
-      out.findings.push_back(fatal(1, "Invalid file header!"));
+      out.fatal = fatal(1, "Invalid file header!");
       break;
     case vorplex::ReadResult::kReadFailed:
-      out.findings.push_back(
-          fatal(unreadableLine(drawing), "Error reading file: " + err));
+      out.fatal = fatal(unreadableLine(drawing), "Error reading file: " + err);
       break;
     case vorplex::ReadResult::kDone: {
       vp::OutputFile file(&out.svg);
@@ -89,7 +92,7 @@ Rendered render(std::string_view drawing, bool withFindings) {
       break;
     }
   }
-  if (withFindings) addFindings(vplint::checkDrawing(drawing), &out.findings);
+  if (withFindings) out.findings = findingsFor(drawing, "drawing.vorplex");
   return out;
 }
 
@@ -105,16 +108,14 @@ Imported importSvg(std::string_view svg) {
     out.ok = true;
   } else {
     out.drawing.clear();
-    out.findings.push_back(fatal(0, "Failed to read SVG file: " + err));
+    out.fatal = fatal(0, "Failed to read SVG file: " + err);
   }
-  addFindings(vplint::checkSvg(svg), &out.findings);
+  out.findings = findingsFor(svg, "document.svg");
   return out;
 }
 
-std::vector<Finding> check(std::string_view bytes, std::string_view name) {
-  std::vector<Finding> out;
-  addFindings(vplint::checkBytes(bytes, name), &out);
-  return out;
+Findings check(std::string_view bytes, std::string_view name) {
+  return findingsFor(bytes, name);
 }
 
 }  // namespace vpweb

@@ -11,45 +11,53 @@
 #include <string_view>
 #include <vector>
 
+#include "lint/diagnostic.h"
+#include "lint/fold.h"
+
 namespace vpweb {
 
-// One finding as the page shows it: where (1-based line and column; 0 for
-// the whole input), how grave ("error", "warning", "note"), the message and
-// the name of the rule that found it.
-struct Finding {
-  int64_t line;
-  int64_t column;
-  std::string severity;
-  std::string message;
-  std::string rule;
+// The checker's findings as vorplex-lint shows them by default: of each
+// rule the first few, the rest folded.
+struct Findings {
+  std::vector<vplint::Diagnostic> shown;
+  std::vector<vplint::Fold::Folded> folded;
+};
+
+// A program's fatal message: where (the line, 0 for the whole input) and
+// the words its main prints.
+struct Fatal {
+  int64_t line = 0;
+  std::string message;  // empty when the program does not fail
 };
 
 // The renderer's run over `drawing`, the file's bytes.
 struct Rendered {
-  bool ok = false;   // false where the renderer ends with a fatal message
-  std::string svg;   // the SVG document's bytes; empty unless `ok`
-  std::vector<Finding> findings;  // the fatal message first, then the checker's
+  bool ok = false;  // false where the renderer ends with a fatal message
+  std::string svg;  // the SVG document's bytes; empty unless `ok`
+  Fatal fatal;      // set unless `ok`
+  Findings findings;
   int64_t width = 0;  // the canvas
   int64_t height = 0;
   int64_t shapes = 0;  // circles and squares
   int64_t polygons = 0;
   int64_t curves = 0;
 };
-// Without `withFindings` the checker does not run: only the fatal
-// message, if any, is among the findings.
+// Without `withFindings` the checker does not run: the findings are
+// empty.
 Rendered render(std::string_view drawing, bool withFindings = true);
 
 // The importer's run over `svg`, the document's bytes.
 struct Imported {
-  bool ok = false;       // false where the importer ends with a fatal message
-  std::string drawing;   // the drawing file's bytes; empty unless `ok`
-  std::vector<Finding> findings;  // the fatal message first, then the checker's
+  bool ok = false;      // false where the importer ends with a fatal message
+  std::string drawing;  // the drawing file's bytes; empty unless `ok`
+  Fatal fatal;          // set unless `ok`
+  Findings findings;
 };
 Imported importSvg(std::string_view svg);
 
 // The checker's findings for `bytes` read as the file `name` (its
 // extension chooses between a drawing and an SVG document).
-std::vector<Finding> check(std::string_view bytes, std::string_view name);
+Findings check(std::string_view bytes, std::string_view name);
 
 }  // namespace vpweb
 

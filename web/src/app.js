@@ -214,7 +214,7 @@ function show(result, asked) {
     document.body.dataset.rendered = String(asked);
   }
   shownVersion = asked;
-  if (asked === version) showFindings(result.diagnostics);
+  if (asked === version) showFindings(result.diagnostics, result.folded ?? []);
 }
 
 // ---- findings ----------------------------------------------------------------
@@ -236,7 +236,18 @@ function position(doc, finding) {
   return { from, to: from < line.to ? line.to : from };
 }
 
-function findingItems(list, findings, jump) {
+// The folds behind the findings: "… and 3,678 more `path-command`
+// findings", as vorplex-lint prints them.
+function foldItems(folded) {
+  return folded.map((f) => {
+    const item = document.createElement('li');
+    item.className = 'folded';
+    item.append(Object.assign(document.createElement('span'), { textContent: f.message }));
+    return item;
+  });
+}
+
+function findingItems(list, findings, jump, folded = []) {
   list.replaceChildren(...findings.map((f) => {
     const item = document.createElement('li');
     // A finding in the editor's text is a button that goes to its line;
@@ -254,10 +265,31 @@ function findingItems(list, findings, jump) {
     if (jump) button.addEventListener('click', () => jump(f));
     item.append(button);
     return item;
-  }));
+  }), ...foldItems(folded));
 }
 
-function showFindings(findings) {
+// The rule filter: every rule of the findings and folds shown, with its
+// count; the choice stays while the drawing changes, as long as the rule
+// is found.
+let shownFindings = { findings: [], folded: [] };
+function ruleChoices(findings, folded) {
+  const counts = new Map();
+  for (const f of findings) if (f.rule) counts.set(f.rule, (counts.get(f.rule) ?? 0) + 1);
+  for (const f of folded) counts.set(f.rule, (counts.get(f.rule) ?? 0) + f.folded);
+  const filter = $('rule-filter');
+  const chosen = filter.value;
+  const all = [...counts.values()].reduce((a, b) => a + b, 0);
+  filter.replaceChildren(new Option(`every rule (${all})`, ''),
+    ...[...counts.keys()].sort().map((rule) => new Option(`${rule} (${counts.get(rule)})`, rule)));
+  filter.value = counts.has(chosen) ? chosen : '';
+  return filter.value;
+}
+
+function showFindings(allFindings, allFolded) {
+  shownFindings = { findings: allFindings, folded: allFolded };
+  const rule = ruleChoices(allFindings, allFolded);
+  const findings = rule ? allFindings.filter((f) => f.rule === rule) : allFindings;
+  const folded = rule ? allFolded.filter((f) => f.rule === rule) : allFolded;
   const doc = view.state.doc;
   view.dispatch(setDiagnostics(view.state, findings.map((f) => ({
     ...position(doc, f),
@@ -269,7 +301,7 @@ function showFindings(findings) {
     const { from } = position(view.state.doc, f);
     view.dispatch({ selection: EditorSelection.cursor(from), scrollIntoView: true });
     view.focus();
-  });
+  }, folded);
   if (findings.length === 0) $('findings').replaceChildren(Object.assign(document.createElement('li'), { textContent: 'none' }));
 }
 
@@ -295,7 +327,8 @@ async function importSvg(bytes, name) {
   const result = await ask('import', bytes);
   $('import-block').hidden = false;
   findingItems($('import-findings'), result.diagnostics.length ? result.diagnostics
-    : [{ line: 0, column: 0, severity: 'note', message: 'imported without findings', rule: '' }], null);
+    : [{ line: 0, column: 0, severity: 'note', message: 'imported without findings', rule: '' }], null,
+  result.folded ?? []);
   if (result.drawing) loadDrawing(result.drawing, name, `imported from ${name.replace(/^.*[\\/]/, '')}`);
 }
 
@@ -356,6 +389,7 @@ async function downloadRaster(type, extension) {
   const blob = await new Promise((resolve) => canvas.toBlob(resolve, type, 0.9));
   download(blob, `${baseName}.${extension}`);
 }
+$('rule-filter').addEventListener('change', () => showFindings(shownFindings.findings, shownFindings.folded));
 $('download-png').addEventListener('click', () => downloadRaster('image/png', 'png'));
 $('download-jpg').addEventListener('click', () => downloadRaster('image/jpeg', 'jpg'));
 

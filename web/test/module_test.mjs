@@ -144,11 +144,15 @@ describe('check is vorplex-lint', () => {
       for (const [name, bytes] of [['c.vorplex', drawing(kSeed, i)], ['c.svg', svg(kSeed, i)]]) {
         const what = `${name} ${i} (seed ${kSeed})`;
         const cli = run(programs.lint, [name], name, bytes, name);
-        const mine = vorplex.check(bytes, name).diagnostics;
-        assert.deepEqual(mine.map((d) => formatted(name, d)), lintLines(cli.stdout), what);
+        const checked = vorplex.check(bytes, name);
+        const mine = checked.diagnostics;
+        // The same findings, folded the same way.
+        assert.deepEqual([...mine.map((d) => formatted(name, d)), ...checked.folded.map((f) => `${name}: ${f.message}`)],
+          lintLines(cli.stdout), what);
         // render and importSvg carry the same findings, behind any fatal one.
         const carried = name.endsWith('.svg') ? vorplex.importSvg(bytes) : vorplex.render(bytes);
         assert.deepEqual(carried.diagnostics.filter((d) => d.rule !== 'fatal'), mine, what);
+        assert.deepEqual(carried.folded, checked.folded, what);
         findings += mine.length;
       }
     }
