@@ -187,6 +187,15 @@ const Rule kRules[kRuleCount] = {
      "A text element that comes back as the top or bottom caption at another"
      " place, size or colour: at x 10 by the default margins, 16 units high,"
      " in black."},
+    {RuleId::kRoundedCorners, "rounded-corners", W,
+     "a rect with rounded corners",
+     "A rect with rx or ry above 0: it comes back as a square with sharp "
+     "corners."},
+    {RuleId::kStrokeStyle, "stroke-style", W,
+     "dashes, line caps or joins, which are not imported",
+     "A stroke-dasharray, a stroke-linecap other than butt or a "
+     "stroke-linejoin other than miter: not imported, so the outline comes "
+     "back solid, with the renderer's plain ends and corners."},
     {RuleId::kMostlyUnread, "mostly-unread", W,
      "most of the document's elements are not imported",
      "An SVG document of which svg2vorplex keeps fewer than half of the "

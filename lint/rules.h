@@ -63,6 +63,8 @@ enum class RuleId : uint8_t {
   kPathFill,
   kPolygonOpen,
   kCaptionPlace,
+  kRoundedCorners,
+  kStrokeStyle,
   kMostlyUnread,
   kBeforeHeight,
   kAfterExit,

@@ -540,6 +540,20 @@ void SvgFindings::checkPicture(const Token& elem) {
     }
   }
   // Said once for an opacity that a group gives all inside it.
+  if (elem.name != "text") {
+    // Strokes the renderer draws solid, with plain ends and corners.
+    for (const Attribute& a : elem.attributes) {
+      const std::string_view v = vp::trim(a.value);
+      if ((a.name == "stroke-dasharray" && v != "none") ||
+          (a.name == "stroke-linecap" && v != "butt") ||
+          (a.name == "stroke-linejoin" && v != "miter")) {
+        add(RuleId::kStrokeStyle, offsetOf(a),
+            "`" + std::string(a.name) + "` is not imported: " + tag(elem.name) +
+                " comes back with a solid stroke, plain ends and corners");
+        break;
+      }
+    }
+  }
   if (mine.opacity != 0 && elem.name != "text" &&
       mine.opacity != opacitySaid_) {
     opacitySaid_ = mine.opacity;
@@ -580,6 +594,15 @@ void SvgFindings::checkPaint(const Token& elem) {
               "comes back");
     }
     if (background || wv <= 0 || hv <= 0) return;
+    for (const char* corner : {"rx", "ry"}) {
+      // Any size above 0, whole or not, rounds the corners.
+      const Attribute* r = find(elem, corner);
+      if (r == nullptr || numberOr(r, 1) <= 0) continue;
+      add(RuleId::kRoundedCorners, offsetOf(*r),
+          "`" + std::string(corner) +
+              "` is not imported: the rect comes back with sharp corners");
+      break;
+    }
     if (wv != hv)
       add(RuleId::kRectNotSquare, offsetOf(*h),
           "a height of " + str(hv) + " beside a width of " + str(wv) +
