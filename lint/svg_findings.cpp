@@ -123,10 +123,15 @@ void SvgFindings::document(std::string_view bytes) { document_ = bytes; }
 
 SvgFindings::Place SvgFindings::placeOf(size_t offset) {
   if (offset > document_.size()) offset = document_.size();
-  if (offset < countedTo_) {  // never met: start again
-    countedTo_ = 0;
-    line_ = 1;
-    lineStart_ = 0;
+  if (offset < countedTo_) {
+    // Behind what is counted (a group's attribute, an earlier element):
+    // the line from the starts met so far.
+    const auto after =
+        std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const size_t line = static_cast<size_t>(after - lineStarts_.begin());
+    const size_t start = line == 0 ? 0 : lineStarts_[line - 1];
+    return Place{static_cast<int64_t>(line) + 1,
+                 static_cast<int64_t>(offset - start) + 1};
   }
   // Line ends as XML has them: LF, CR LF, and CR alone.
   for (size_t i = countedTo_; i < offset; ++i) {
@@ -135,6 +140,7 @@ SvgFindings::Place SvgFindings::placeOf(size_t offset) {
                                     document_[i + 1] != '\n'))) {
       ++line_;
       lineStart_ = i + 1;
+      lineStarts_.push_back(lineStart_);
     }
   }
   countedTo_ = offset;

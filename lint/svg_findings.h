@@ -87,10 +87,12 @@ class SvgFindings final : public svg2vorplex::ImportObserver {
   PlaceOrder* out_;
   Picture* picture_;
   std::string_view document_;
-  // Line and column counting, forward only.
+  // Line and column counting, forward; the line starts kept for places
+  // behind what is counted.
   size_t countedTo_ = 0;
   int64_t line_ = 1;
   size_t lineStart_ = 0;
+  std::vector<size_t> lineStarts_;  // of lines 2, 3, ... counted so far
 
   size_t elemOffset_ = 0;  // the start tag being translated
   std::string_view elemMarkup_;
