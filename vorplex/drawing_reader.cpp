@@ -54,9 +54,13 @@ bool readPlain(std::string_view text, size_t count, int64_t* values,
                Rgb* color) {
   const char* p = text.data();
   const char* const end = p + text.size();
+  // A number outside the range is left to the slow path, which reads it
+  // as the same nearest end and tells the observer so.
+  bool inRange = true;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0 && (p == end || *p++ != ',')) return false;
-    if (!vp::scanDecimal(&p, end, &values[i])) return false;
+    if (!vp::scanDecimal(&p, end, &values[i], &inRange) || !inRange)
+      return false;
   }
   if (p == end) return true;
   if (end - p < 2 || p[0] != '.' || p[1] != '.') return false;
@@ -64,7 +68,7 @@ bool readPlain(std::string_view text, size_t count, int64_t* values,
   int64_t c[3];
   for (size_t i = 0; i < 3; ++i) {
     if (i > 0 && (p == end || *p++ != ',')) return false;
-    if (!vp::scanDecimal(&p, end, &c[i])) return false;
+    if (!vp::scanDecimal(&p, end, &c[i], &inRange) || !inRange) return false;
   }
   if (p != end) return false;
   *color = Rgb{c[0], c[1], c[2]};
