@@ -13,26 +13,6 @@ using vp::parseDecimal;
 
 using Kind = LineKind;
 
-struct Keyword {
-  std::string_view text;
-  Kind kind;
-  bool v2Only;  // in version 1 such a line is a segment line
-};
-
-// In the order the tests run; no keyword is a prefix of another.
-constexpr Keyword kKeywords[] = {
-    {"VPRESDEFINEX", Kind::kWidth, false},
-    {"VPRESDEFINEY", Kind::kHeight, false},
-    {"VPMARGIN", Kind::kMargin, false},
-    {"VPFONTSIZE", Kind::kFontSize, false},
-    {"VPCURVE", Kind::kCurve, false},
-    {"VPTXT.Top", Kind::kTopText, false},
-    {"VPTXT.Bottom", Kind::kBottomText, false},
-    {"VPFILL", Kind::kFill, true},
-    {"VPCIRCLE", Kind::kCircle, true},
-    {"VPSQUARE", Kind::kSquare, true},
-};
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          text.compare(0, prefix.size(), prefix) == 0;
@@ -304,9 +284,9 @@ ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
       break;
   }
   *drawing = Drawing();
-  if (header == "VPFILE VERSION 2") {
+  if (header == kHeaderV2) {
     drawing->isV2 = true;
-  } else if (header == "VORPLEX FILE FORMAT V1") {
+  } else if (header == kHeaderV1) {
     drawing->isV2 = false;
   } else {
     if (observer) observer->badHeader(header);
@@ -330,7 +310,7 @@ ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
     ++lineNum;
     const std::string_view line = trimLine(raw);
     const Kind kind =
-        line == "VPEXIT" ? Kind::kEndMarker : classify(line, drawing->isV2);
+        line == kEndMarker ? Kind::kEndMarker : classify(line, drawing->isV2);
     if (observer) observer->line(lineNum, raw, line, kind);
     if (kind == Kind::kEndMarker) return ReadResult::kDone;
     body.apply(line, kind);
