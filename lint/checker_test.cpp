@@ -431,6 +431,30 @@ TEST(CheckSvg, PlacesTheStopOfTheReader) {
   }
 }
 
+// A number beyond the range is reported wherever it stands, in the plain
+// form the reader takes in one pass as in any other.
+TEST(CheckDrawing, ReportsNumbersBeyondTheRangeInEveryForm) {
+  const struct {
+    const char* line;
+    int64_t column;
+  } cases[] = {
+      {"99999999999999999999,1,2,3", 1},
+      {"1,2,3,-99999999999999999999", 7},
+      {"1,2,3,4..1,2,99999999999999999999", 14},
+      {"VPCIRCLE 1,99999999999999999999,3", 12},
+      {"VPSQUARE 1,2,3..99999999999999999999,0,0", 17},
+      {"99999999999999999999,1,2,3..1, 2,3", 1},  // the general rules
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got =
+        checkDrawing(std::string("VPFILE VERSION 2\n") + c.line + "\n");
+    ASSERT_FALSE(got.empty()) << c.line;
+    EXPECT_EQ(2, got[0].line) << c.line;
+    EXPECT_EQ(c.column, got[0].column) << c.line << "\n" << shown(got);
+    EXPECT_EQ(RuleId::kOutOfRange, got[0].rule) << c.line << "\n" << shown(got);
+  }
+}
+
 // `n` copies of `element`, one a line, in an svg element.
 std::string svgOf(const std::vector<std::pair<int, std::string>>& parts) {
   std::string svg = "<svg width=\"100\" height=\"100\">\n";

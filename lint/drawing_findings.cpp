@@ -6,6 +6,7 @@
 
 #include "common/utf8.h"
 #include "lint/number_reason.h"
+#include "vorplex/drawing_reader.h"
 #include "vorplex/outline.h"
 
 namespace vplint {
@@ -62,13 +63,10 @@ std::string_view settingName(Setting which) {
   return "the setting";
 }
 
-// The keywords a misspelt word is held against, "VPEXIT" among them.
-constexpr std::string_view kKeywords[] = {
-    "VPEXIT",     "VPRESDEFINEX", "VPRESDEFINEY", "VPMARGIN",
-    "VPFONTSIZE", "VPCURVE",      "VPTXT.Top",    "VPTXT.Bottom",
-    "VPFILL",     "VPCIRCLE",     "VPSQUARE",
-};
-constexpr std::string_view kV2Keywords[] = {"VPFILL", "VPCIRCLE", "VPSQUARE"};
+using vorplex::kEndMarker;
+using vorplex::kHeaderV1;
+using vorplex::kHeaderV2;
+using vorplex::kKeywords;
 
 // Edits (insert, delete, replace, swap of two neighbours) from `a` to `b`,
 // or 2 once it is more than one.
@@ -220,7 +218,16 @@ int64_t SegmentLines::lineOf(size_t i) const {
 }
 
 DrawingFindings::DrawingFindings(PlaceOrder* out, Picture* picture)
-    : out_(out), picture_(picture) {}
+    : out_(out), picture_(picture) {
+  // The renderer's defaults, for the values a setting keeps.
+  const vorplex::Drawing defaults;
+  height_ = defaults.height;
+  const int64_t settings[] = {defaults.width,     defaults.height,
+                              defaults.marginTop, defaults.marginBottom,
+                              defaults.fontSize,  defaults.curveStrength};
+  static_assert(sizeof settings == sizeof settings_, "one for each Setting");
+  std::copy(std::begin(settings), std::end(settings), settings_);
+}
 
 int64_t DrawingFindings::columnOf(std::string_view text) const {
   if (text.data() < raw_.data() || text.data() > raw_.data() + raw_.size())
@@ -268,8 +275,7 @@ void DrawingFindings::badHeader(std::string_view line) {
     why = "a byte-order mark before it";
     rest.remove_prefix(3);
   }
-  const std::string_view headers[] = {"VPFILE VERSION 2",
-                                      "VORPLEX FILE FORMAT V1"};
+  const std::string_view headers[] = {kHeaderV2, kHeaderV1};
   if (why.empty()) {
     for (const std::string_view h : headers) {
       if (rest.find(h) != std::string_view::npos && rest != h) {
@@ -280,17 +286,18 @@ void DrawingFindings::badHeader(std::string_view line) {
     }
   }
   std::string message = "invalid header " + quoteText(line) +
-                        ": the first line must be exactly `VPFILE VERSION "
-                        "2` or `VORPLEX FILE FORMAT V1`";
+                        ": the first line must be exactly " +
+                        quoteText(kHeaderV2) + " or " + quoteText(kHeaderV1);
   if (!why.empty()) message += " (this one has " + why + ")";
-  message += "; vorplex stops with \"Invalid file header!\"";
+  message += "; vorplex stops with \"" +
+             std::string(vorplex::kBadHeaderMessage) + "\"";
   add(RuleId::kHeader, line, std::move(message));
 }
 
 void DrawingFindings::empty() {
   out_->add(makeDiagnostic(RuleId::kEmptyFile, 1, 1, 0,
-                           "the file is empty; vorplex stops with "
-                           "\"File is empty!\""));
+                           "the file is empty; vorplex stops with \"" +
+                               std::string(vorplex::kEmptyFileMessage) + "\""));
 }
 
 void DrawingFindings::readFailed(const std::string& reason) {
@@ -299,8 +306,9 @@ void DrawingFindings::readFailed(const std::string& reason) {
   // could be read.
   const int64_t at = headerRead_ ? lineNum_ + 1 : 1;
   out_->add(makeDiagnostic(RuleId::kLineLength, at, 1, 0,
-                           reason + "; vorplex stops with \"Error reading "
-                                    "file\" and writes nothing"));
+                           reason + "; vorplex stops with \"" +
+                               std::string(vorplex::kReadFailedMessage) +
+                               "...\" and writes nothing"));
 }
 
 void DrawingFindings::afterExit(int64_t count, bool counted) {
@@ -343,28 +351,34 @@ void DrawingFindings::line(int64_t number, std::string_view raw,
   std::string message;
   RuleId rule = RuleId::kUnknownKeyword;
   if (!isV2_) {
-    for (const std::string_view k : kV2Keywords)
-      if (trimmed.substr(0, k.size()) == k) {
+    for (const vorplex::Keyword& keyword : kKeywords)
+      if (keyword.v2Only &&
+          trimmed.substr(0, keyword.text.size()) == keyword.text) {
+        const std::string_view k = keyword.text;
         message = quoteText(k) +
                   " is a VERSION 2 keyword; in this VERSION 1 file the line "
                   "is read as a segment line";
         rule = RuleId::kV2Keyword;
       }
   }
-  if (message.empty() && word == "VPEXIT") {
+  if (message.empty() && word == kEndMarker) {
     message =
         "`VPEXIT` ends the drawing only alone on its line; this one is read "
         "as a segment line";
   }
   if (message.empty() && word.size() >= 4) {
-    for (const std::string_view k : kKeywords) {
-      if (editsUpToTwo(word, k) == 1 ||
-          (word != k && equalsIgnoringCase(word, k))) {
-        message = quoteText(word) + ": did you mean " + quoteText(k) +
-                  "? The line is read as a segment line";
-        break;
-      }
-    }
+    // The end marker first, then the keywords in the reader's order.
+    const auto near = [&](std::string_view k) {
+      return editsUpToTwo(word, k) == 1 ||
+             (word != k && equalsIgnoringCase(word, k));
+    };
+    std::string_view meant;
+    if (near(kEndMarker)) meant = kEndMarker;
+    for (const vorplex::Keyword& k : kKeywords)
+      if (meant.empty() && near(k.text)) meant = k.text;
+    if (!meant.empty())
+      message = quoteText(word) + ": did you mean " + quoteText(meant) +
+                "? The line is read as a segment line";
   }
   if (message.empty()) return;
   quiet_ = true;

@@ -97,9 +97,9 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   bool isV2_ = false;
   bool fillMode_ = false;
   int64_t fillLine_ = 0;  // the last "VPFILL" that took effect
-  int64_t height_ = 480;
+  int64_t height_;  // the one segments are flipped with so far
   // width, height, margins, font size, curve strength, as Setting counts
-  int64_t settings_[6] = {640, 480, 20, 20, 16, 5};
+  int64_t settings_[6];
   int64_t lineNum_ = 1;
   bool headerRead_ = false;
   std::string_view raw_;

@@ -1,5 +1,7 @@
 #include "lint/report_formats.h"
 
+#include <algorithm>
+
 #include "common/utf8.h"
 #include "lint/fold.h"
 
@@ -125,6 +127,30 @@ std::string jsonFolded(std::string_view file, RuleId id, int64_t count) {
 
 std::string sourceExcerpt(std::string_view line, int64_t column,
                           int64_t endColumn) {
+  // A long line (an SVG document written on one) is shown around the
+  // column, cut at character boundaries, each cut marked with "…".
+  constexpr size_t kShown = 160, kBefore = 60;
+  if (line.size() > kShown) {
+    const size_t at = static_cast<size_t>(column > 1 ? column - 1 : 0);
+    const auto isTail = [&](size_t i) {
+      return i < line.size() &&
+             (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80;
+    };
+    size_t from = at > kBefore ? at - kBefore : 0;
+    while (isTail(from)) ++from;
+    size_t to = std::min(line.size(), from + kShown);
+    while (to < line.size() && isTail(to)) --to;
+    const int64_t shift = static_cast<int64_t>(from);
+    const int64_t last = static_cast<int64_t>(to - from) + 1;
+    std::string part = sourceExcerpt(
+        line.substr(from, to - from), std::min(column - shift, last),
+        endColumn > 0 ? std::min(endColumn - shift, last) : 0);
+    const size_t lineEnd = part.find('\n');
+    std::string shown = (from > 0 ? "\xE2\x80\xA6" : "") +
+                        part.substr(0, lineEnd) +
+                        (to < line.size() ? "\xE2\x80\xA6" : "") + "\n";
+    return shown + (from > 0 ? " " : "") + part.substr(lineEnd + 1);
+  }
   const size_t start = static_cast<size_t>(column > 1 ? column - 1 : 0);
   const size_t end =
       endColumn > column ? static_cast<size_t>(endColumn - 1) : start + 1;

@@ -29,7 +29,9 @@ std::string jsonFolded(std::string_view file, RuleId id, int64_t count);
 
 // `line` (the source line, without its line end) and under it a caret at
 // `column`, a tilde under each further byte up to `endColumn` (0: none),
-// as compilers show theirs; two lines, each with its line end. Tabs stay
+// as compilers show theirs; two lines, each with its line end. A line of
+// more than 160 bytes is shown in part, 160 bytes from 60 before the
+// column, with "…" where it is cut. Tabs stay
 // tabs in the caret line so that the caret stands under its byte, and a
 // character of several bytes takes one place.
 //   sourceExcerpt("VPCIRCLE 1, 2", 12, 14) is

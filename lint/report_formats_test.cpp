@@ -22,11 +22,14 @@ TEST(JsonString, EscapesAndRepairsWhatJsonCannotHold) {
       {"Gr\xFC\xDF"
        "e",
        "\"Gr\xEF\xBF\xBD\xEF\xBF\xBD"
-       "e\""},                                       // Latin-1
+       "e\""},  // Latin-1
       // As browsers decode them: one U+FFFD for each run that could begin
       // a character, one for each other byte.
       {"\xE2\x80", "\"\xEF\xBF\xBD\""},
-      {"\xE2\x80" "a\xF0\x9F\x98", "\"\xEF\xBF\xBD" "a\xEF\xBF\xBD\""},
+      {"\xE2\x80"
+       "a\xF0\x9F\x98",
+       "\"\xEF\xBF\xBD"
+       "a\xEF\xBF\xBD\""},
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
       {std::string("a\0b", 3), "\"a\\u0000b\""},
@@ -57,6 +60,32 @@ TEST(SourceExcerpt, PutsTheCaretUnderTheColumn) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.want, sourceExcerpt(c.line, c.column, c.endColumn)) << c.line;
+}
+
+// A document on one long line is shown around the finding, not whole.
+TEST(SourceExcerpt, ShowsALongLineAroundTheColumn) {
+  const std::string ell = "\xE2\x80\xA6";
+  const std::string line =
+      std::string(1000, 'a') + "<bad/>" + std::string(1000, 'b');
+  const std::string got = sourceExcerpt(line, 1001, 1007);
+  const std::string want = ell + std::string(60, 'a') + "<bad/>" +
+                           std::string(94, 'b') + ell + "\n" +
+                           std::string(61, ' ') + "^~~~~~\n";
+  EXPECT_EQ(want, got);
+  // Near the start: no cut in front.
+  EXPECT_EQ(std::string(160, 'a') + ell + "\n" + std::string(9, ' ') + "^\n",
+            sourceExcerpt(std::string(300, 'a'), 10, 0));
+  // A cut never splits a character: "é" is two bytes, so what is shown
+  // is whole characters (and the two marks).
+  std::string accents;
+  for (int i = 0; i < 200; ++i) accents += "\xC3\xA9";
+  const std::string part = sourceExcerpt(accents, 201, 0);
+  const std::string shown = part.substr(0, part.find('\n'));
+  ASSERT_EQ(ell, shown.substr(0, 3));
+  ASSERT_EQ(ell, shown.substr(shown.size() - 3));
+  const std::string_view inner(shown.data() + 3, shown.size() - 6);
+  for (size_t i = 0; i < inner.size(); i += 2)
+    ASSERT_EQ("\xC3\xA9", inner.substr(i, 2)) << "byte " << i << ": " << shown;
 }
 
 TEST(UriReference, EncodesAllButUnreservedBytesAndSlashes) {

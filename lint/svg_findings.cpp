@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "common/decimal.h"
@@ -26,10 +27,22 @@ std::string tag(std::string_view name) {
   return "`<" + std::string(name) + ">`";
 }
 
-// The elements the importer turns into drawing lines.
+// The elements the importer turns into drawing lines ("svg" gives the
+// canvas alone).
 bool isImported(std::string_view name) {
-  return name == "rect" || name == "circle" || name == "line" ||
-         name == "path" || name == "polygon" || name == "text";
+  return name != "svg" && svg2vorplex::isImportedElement(name);
+}
+
+// "svg, rect, circle, line, path, polygon and text".
+std::string importedList() {
+  std::string list;
+  const size_t n = std::size(svg2vorplex::kImportedElements);
+  for (size_t i = 0; i < n; ++i)
+    list += std::string(i == 0       ? ""
+                        : i + 1 == n ? " and "
+                                     : ", ") +
+            std::string(svg2vorplex::kImportedElements[i]);
+  return list;
 }
 
 // Elements that draw something in SVG that the importer passes over;
@@ -330,9 +343,8 @@ void SvgFindings::elementPassedOver(const Token& elem) {
         "right behind `<text>`, up to its first child");
   } else if (drawsUnread(elem.name)) {
     add(RuleId::kUnreadElement, elem.offset,
-        tag(elem.name) +
-            " is not imported: svg2vorplex reads svg, rect, circle, line, "
-            "path, polygon and text");
+        tag(elem.name) + " is not imported: svg2vorplex reads " +
+            importedList());
   } else if (elem.name == "style") {
     add(RuleId::kColorFormat, elem.offset,
         "a `<style>` sheet is not read: the colours it gives are imported "

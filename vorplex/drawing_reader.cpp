@@ -13,26 +13,6 @@ using vp::parseDecimal;
 
 using Kind = LineKind;
 
-struct Keyword {
-  std::string_view text;
-  Kind kind;
-  bool v2Only;  // in version 1 such a line is a segment line
-};
-
-// In the order the tests run; no keyword is a prefix of another.
-constexpr Keyword kKeywords[] = {
-    {"VPRESDEFINEX", Kind::kWidth, false},
-    {"VPRESDEFINEY", Kind::kHeight, false},
-    {"VPMARGIN", Kind::kMargin, false},
-    {"VPFONTSIZE", Kind::kFontSize, false},
-    {"VPCURVE", Kind::kCurve, false},
-    {"VPTXT.Top", Kind::kTopText, false},
-    {"VPTXT.Bottom", Kind::kBottomText, false},
-    {"VPFILL", Kind::kFill, true},
-    {"VPCIRCLE", Kind::kCircle, true},
-    {"VPSQUARE", Kind::kSquare, true},
-};
-
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          text.compare(0, prefix.size(), prefix) == 0;
@@ -55,8 +35,8 @@ bool readPlain(std::string_view text, size_t count, int64_t* values,
                Rgb* color) {
   const char* p = text.data();
   const char* const end = p + text.size();
-  // A number outside the range is left to the general rules, which tell
-  // the observer of it; both give the same value.
+  // A number outside the range is left to the slow path, which reads it
+  // as the same nearest end and tells the observer so.
   bool inRange = true;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0 && (p == end || *p++ != ',')) return false;
@@ -305,9 +285,9 @@ ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
       break;
   }
   *drawing = Drawing();
-  if (header == "VPFILE VERSION 2") {
+  if (header == kHeaderV2) {
     drawing->isV2 = true;
-  } else if (header == "VORPLEX FILE FORMAT V1") {
+  } else if (header == kHeaderV1) {
     drawing->isV2 = false;
   } else {
     if (observer) observer->badHeader(header);
@@ -331,7 +311,7 @@ ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
     ++lineNum;
     const std::string_view line = trimLine(raw);
     const Kind kind =
-        line == "VPEXIT" ? Kind::kEndMarker : classify(line, drawing->isV2);
+        line == kEndMarker ? Kind::kEndMarker : classify(line, drawing->isV2);
     if (observer) observer->line(lineNum, raw, line, kind);
     if (kind == Kind::kEndMarker) return ReadResult::kDone;
     body.apply(line, kind);

@@ -12,6 +12,37 @@
 
 namespace vorplex {
 
+// The drawing format's words, which the checker and the playground read
+// from here: the two headers, the end marker and the body keywords.
+inline constexpr std::string_view kHeaderV2 = "VPFILE VERSION 2";
+inline constexpr std::string_view kHeaderV1 = "VORPLEX FILE FORMAT V1";
+inline constexpr std::string_view kEndMarker = "VPEXIT";  // alone on its line
+
+struct Keyword {
+  std::string_view text;  // at the start of the trimmed line
+  LineKind kind;
+  bool v2Only;  // in version 1 such a line is a segment line
+};
+// In the order the reader tries them; no keyword is a prefix of another.
+inline constexpr Keyword kKeywords[] = {
+    {"VPRESDEFINEX", LineKind::kWidth, false},
+    {"VPRESDEFINEY", LineKind::kHeight, false},
+    {"VPMARGIN", LineKind::kMargin, false},
+    {"VPFONTSIZE", LineKind::kFontSize, false},
+    {"VPCURVE", LineKind::kCurve, false},
+    {"VPTXT.Top", LineKind::kTopText, false},
+    {"VPTXT.Bottom", LineKind::kBottomText, false},
+    {"VPFILL", LineKind::kFill, true},
+    {"VPCIRCLE", LineKind::kCircle, true},
+    {"VPSQUARE", LineKind::kSquare, true},
+};
+
+// The renderer's fatal messages for a read that does not end in kDone
+// (kReadFailed's is followed by the reader's reason).
+inline constexpr char kEmptyFileMessage[] = "File is empty!";
+inline constexpr char kBadHeaderMessage[] = "Invalid file header!";
+inline constexpr char kReadFailedMessage[] = "Error reading file: ";
+
 // The caption of a "VPTXT" line: the bytes strictly between its first and
 // its last apostrophe; empty with fewer than two apostrophes.
 //   extractText("VPTXT.Top 'It's here'") is "It's here"

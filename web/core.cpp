@@ -72,13 +72,14 @@ Rendered render(std::string_view drawing, bool withFindings) {
   // The renderer's own fatal messages, as its main words them.
   switch (vorplex::readDrawing(lines, nullptr, &parsed, &err)) {
     case vorplex::ReadResult::kEmpty:
-      out.fatal = fatal(1, "File is empty!");
+      out.fatal = fatal(1, vorplex::kEmptyFileMessage);
       break;
     case vorplex::ReadResult::kBadHeader:
-      out.fatal = fatal(1, "Invalid file header!");
+      out.fatal = fatal(1, vorplex::kBadHeaderMessage);
       break;
     case vorplex::ReadResult::kReadFailed:
-      out.fatal = fatal(unreadableLine(drawing), "Error reading file: " + err);
+      out.fatal =
+          fatal(unreadableLine(drawing), vorplex::kReadFailedMessage + err);
       break;
     case vorplex::ReadResult::kDone: {
       vp::OutputFile file(&out.svg);
@@ -108,7 +109,7 @@ Imported importSvg(std::string_view svg) {
     out.ok = true;
   } else {
     out.drawing.clear();
-    out.fatal = fatal(0, "Failed to read SVG file: " + err);
+    out.fatal = fatal(0, svg2vorplex::kReadFailedMessage + err);
   }
   out.findings = findingsFor(svg, "document.svg");
   return out;

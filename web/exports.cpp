@@ -4,10 +4,13 @@
 // the caller, which also frees them.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "lint/report_formats.h"
+#include "svg2vorplex/translate.h"
+#include "vorplex/drawing_reader.h"
 #include "web/core.h"
 
 namespace {
@@ -77,6 +80,32 @@ Result* vpw_check(const char* data, size_t size, const char* name,
   result->ok = true;
   result->findings = findingLines(
       vpweb::Fatal{}, vpweb::check(bytes(data, size), bytes(name, nameSize)));
+  return result;
+}
+
+// The drawing format's words and the imported elements, as the readers
+// have them, for the page's highlighting: one JSON object as the output.
+Result* vpw_vocabulary() {
+  const auto list = [](const auto& words, auto text) {
+    std::string out = "[";
+    for (const auto& w : words)
+      out += (out.size() > 1 ? ", " : "") + vplint::jsonString(text(w));
+    return out + "]";
+  };
+  const auto same = [](std::string_view w) { return w; };
+  auto* result = new Result;
+  result->ok = true;
+  result->output =
+      "{\"headers\": " +
+      list(std::initializer_list<std::string_view>{vorplex::kHeaderV2,
+                                                   vorplex::kHeaderV1},
+           same) +
+      ", \"endMarker\": " + vplint::jsonString(vorplex::kEndMarker) +
+      ", \"keywords\": " +
+      list(vorplex::kKeywords,
+           [](const vorplex::Keyword& k) { return k.text; }) +
+      ", \"importedElements\": " + list(svg2vorplex::kImportedElements, same) +
+      "}";
   return result;
 }
 

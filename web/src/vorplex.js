@@ -104,6 +104,11 @@ export default async function load() {
       const r = call('vpw_import', [toBytes(svg, 'svg')]);
       return { drawing: r.output, diagnostics: r.findings, folded: r.folded };
     },
+    // { headers, endMarker, keywords, importedElements }: the readers' words.
+    vocabulary() {
+      const r = call('vpw_vocabulary', []);
+      return JSON.parse(text.decode(r.output));
+    },
     // { diagnostics, folded }
     check(bytes, name) {
       const r = call('vpw_check', [toBytes(bytes, 'bytes'), toBytes(String(name ?? ''), 'name')]);

@@ -137,6 +137,16 @@ describe('importSvg is svg2vorplex', () => {
   });
 });
 
+describe('the page speaks the readers\' words', () => {
+  test('the highlighter\'s headers and keywords are the reader\'s', async () => {
+    const words = vorplex.vocabulary();
+    const language = await import('../src/drawing-language.js');
+    assert.deepEqual(language.kHeaders, words.headers);
+    assert.equal(language.kEndMarker, words.endMarker);
+    assert.deepEqual(language.kKeywords, words.keywords);
+  });
+});
+
 describe('check is vorplex-lint', () => {
   test('generated drawings and documents', () => {
     let findings = 0;
