@@ -29,6 +29,10 @@ case $out in
   "in/pic.svg:2:6: error: XML error: mismatched tag"*) ;;
   *) fail "--stdin-name with .svg: $out" ;;
 esac
+# Source lines from standard input too, an SVG's ends at a lone CR as well.
+out=$(printf '<svg>\r<a>\r\n</b>' | "$lint" --show-source --stdin-name=p.svg - 2>/dev/null) || true
+[ "$out" = "p.svg:3:3: error: XML error: mismatched tag; svg2vorplex stops reading here and everything behind it is lost [xml-error]"$'\n'"</b>"$'\n'"  ^" ] ||
+  fail "--show-source from standard input: $out"
 # The same bytes from the file and from a pipe give the same findings.
 [ "$("$lint" roof.vorplex 2>/dev/null)" = "$("$lint" --stdin-name=roof.vorplex - <roof.vorplex 2>/dev/null)" ] ||
   fail "the file and standard input differ"
