@@ -643,19 +643,13 @@ std::string DrawingFindings::fillOffReason() const {
                          "`VPFILL ON`";
 }
 
-bool DrawingFindings::shown(RuleId id) {
-  if (out_->room(id) > 0) return true;
-  out_->unshown(id, 1);
-  return false;
-}
-
 void DrawingFindings::checkColor(std::string_view text, vorplex::Rgb c) {
   if (quiet_) return;
   const size_t cut = text.find("..");
   if (cut == std::string_view::npos) return;
   const auto inByte = [](int64_t v) { return v >= 0 && v <= 255; };
   if (!colorUnread_ && (!inByte(c.R) || !inByte(c.G) || !inByte(c.B)) &&
-      shown(RuleId::kColorRange)) {
+      !folded(RuleId::kColorRange)) {
     const auto clamp = [](int64_t v) { return std::clamp<int64_t>(v, 0, 255); };
     add(RuleId::kColorRange, text.substr(cut + 2),
         "the colour " + rgbText(c.R, c.G, c.B) +
@@ -663,7 +657,7 @@ void DrawingFindings::checkColor(std::string_view text, vorplex::Rgb c) {
             rgbText(clamp(c.R), clamp(c.G), clamp(c.B)));
   }
   const size_t second = text.find("..", cut + 2);
-  if (second != std::string_view::npos && shown(RuleId::kExtraSuffix))
+  if (second != std::string_view::npos && !folded(RuleId::kExtraSuffix))
     add(RuleId::kExtraSuffix, text.substr(second),
         quoteText(text.substr(second)) +
             ": what follows a second `..` is not read");

@@ -87,9 +87,6 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   // The colour of a drawn line, whose shape or segment text is `text`:
   // components outside the bytes, and pieces after a second "..".
   void checkColor(std::string_view text, vorplex::Rgb color);
-  // Whether the sink shows a finding of `id` on this line; else it is
-  // counted as unshown, and need not be built.
-  bool shown(RuleId id);
   class GroupNotes;
 
   PlaceOrder* out_;
@@ -97,7 +94,7 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   bool isV2_ = false;
   bool fillMode_ = false;
   int64_t fillLine_ = 0;  // the last "VPFILL" that took effect
-  int64_t height_;  // the one segments are flipped with so far
+  int64_t height_;        // the one segments are flipped with so far
   // width, height, margins, font size, curve strength, as Setting counts
   int64_t settings_[6];
   int64_t lineNum_ = 1;
