@@ -294,6 +294,35 @@ for (const which of kinds) describe(`the playground page in ${which}`, () => {
     await closePage(page);
   });
 
+  test('findings are folded as vorplex-lint folds them, and the list and margin filtered by rule', async () => {
+    const { page } = await openPage();
+    await replaceText(page, `VPFILE VERSION 2\n${'1,2,3\n'.repeat(8)}VPTXT.Top Hi\n`);
+    const items = () => page.$$eval('#findings li', (list) => list.map((e) => e.textContent));
+    const markers = () => page.$$eval('.cm-lint-marker', (list) => list.length);
+    let shown = await items();
+    assert.equal(shown.length, 7, shown.join('\n'));
+    assert.equal(shown.filter((t) => /\[field-count\]$/.test(t)).length, 5, shown.join('\n'));
+    assert.match(shown[5], /^line 10:1 warning: .*\[caption-quotes\]$/);
+    assert.equal(shown[6], '\u2026 and 3 more `field-count` findings');
+    assert.deepEqual(await page.$$eval('#rule-filter option', (list) => list.map((e) => e.textContent)),
+      ['every rule (9)', 'caption-quotes (1)', 'field-count (8)']);
+    assert.equal(await markers(), 6);
+
+    await page.select('#rule-filter', 'caption-quotes');
+    shown = await items();
+    assert.deepEqual(shown.length, 1, shown.join('\n'));
+    assert.match(shown[0], /\[caption-quotes\]$/);
+    assert.equal(await markers(), 1);
+    // The choice holds while the text changes, and goes once its rule does.
+    await page.keyboard.type('1,2\n');
+    await rendered(page);
+    assert.equal(await page.$eval('#rule-filter', (e) => e.value), 'caption-quotes');
+    await replaceText(page, 'VPFILE VERSION 2\n1,2\n');
+    assert.equal(await page.$eval('#rule-filter', (e) => e.value), '');
+    assert.equal((await items()).length, 1);
+    await closePage(page);
+  });
+
   test('where the renderer stops, one finding says why and its message stands in the picture\'s place', async () => {
     const { page } = await openPage();
     const cases = [
