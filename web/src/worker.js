@@ -1,6 +1,7 @@
 // The playground's worker: the WebAssembly module runs here, so that a
 // large drawing never holds up typing. One request at a time, answered in
-// order: { id, kind: 'render' | 'import' | 'check', bytes, name }.
+// order: { id, kind: 'render' | 'import' | 'check' | 'vocabulary', bytes,
+// name }.
 import load from './vorplex.js';
 
 const ready = load();
@@ -18,6 +19,7 @@ self.onmessage = async (event) => {
   let result;
   if (kind === 'render') result = vorplex.render(bytes);
   else if (kind === 'import') result = vorplex.importSvg(bytes);
+  else if (kind === 'vocabulary') result = vorplex.vocabulary();
   else result = vorplex.check(bytes, name);
   result.milliseconds = performance.now() - started;
   const transfer = [];
