@@ -108,7 +108,8 @@ Result* vpw_check(const char* data, size_t size, const char* name,
 }
 
 // The drawing format's words and the imported elements, as the readers
-// have them, for the page's highlighting: one JSON object as the output.
+// have them, for the page's highlighting, and the checker's rules: one JSON
+// object as the output.
 Result* vpw_vocabulary() {
   const auto list = [](const auto& words, auto text) {
     std::string out = "[";
@@ -128,8 +129,18 @@ Result* vpw_vocabulary() {
       ", \"keywords\": " +
       list(vorplex::kKeywords,
            [](const vorplex::Keyword& k) { return k.text; }) +
-      ", \"importedElements\": " + list(svg2vorplex::kImportedElements, same) +
-      "}";
+      ", \"importedElements\": " + list(svg2vorplex::kImportedElements, same);
+  // The checker's rules: name, severity and summary of each row.
+  result->output += ", \"rules\": [";
+  for (size_t i = 0; i < vplint::kRuleCount; ++i) {
+    const vplint::Rule& r = vplint::kRules[i];
+    result->output += std::string(i == 0 ? "" : ", ") +
+                      "{\"name\": " + vplint::jsonString(r.name) +
+                      ", \"severity\": " +
+                      vplint::jsonString(vplint::severityName(r.severity)) +
+                      ", \"summary\": " + vplint::jsonString(r.summary) + "}";
+  }
+  result->output += "]}";
   return result;
 }
 

@@ -350,6 +350,12 @@ function findingItems(list, findings, jump, folded = []) {
 // count; the choice stays while the drawing changes, as long as the rule
 // is found.
 let shownFindings = { findings: [], folded: [] };
+// Each rule's summary, from the checker's rule table, as the option's tip.
+const ruleSummaries = new Map();
+ask('vocabulary').then((words) => {
+  for (const rule of words.rules ?? []) ruleSummaries.set(rule.name, rule.summary);
+  for (const option of $('rule-filter').options) option.title = ruleSummaries.get(option.value) ?? '';
+});
 function ruleChoices(findings, folded) {
   const counts = new Map();
   for (const f of findings) if (f.rule) counts.set(f.rule, (counts.get(f.rule) ?? 0) + 1);
@@ -358,7 +364,8 @@ function ruleChoices(findings, folded) {
   const chosen = filter.value;
   const all = [...counts.values()].reduce((a, b) => a + b, 0);
   filter.replaceChildren(new Option(`every rule (${all})`, ''),
-    ...[...counts.keys()].sort().map((rule) => new Option(`${rule} (${counts.get(rule)})`, rule)));
+    ...[...counts.keys()].sort().map((rule) => Object.assign(new Option(`${rule} (${counts.get(rule)})`, rule),
+      { title: ruleSummaries.get(rule) ?? '' })));
   filter.value = counts.has(chosen) ? chosen : '';
   return filter.value;
 }

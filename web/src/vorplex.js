@@ -139,7 +139,8 @@ export default async function load() {
       const r = call('vpw_import', [toBytes(svg, 'svg')]);
       return { drawing: r.output, diagnostics: r.findings, folded: r.folded };
     },
-    // { headers, endMarker, keywords, importedElements }: the readers' words.
+    // { headers, endMarker, keywords, importedElements, rules }: the
+    // readers' words, and the checker's rules ({ name, severity, summary }).
     vocabulary() {
       const r = call('vpw_vocabulary', []);
       return JSON.parse(text.decode(r.output));

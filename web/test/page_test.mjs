@@ -22,6 +22,7 @@ const webDir = resolve(process.env.VP_WEB_DIR ?? 'build/web');
 const pageUrl = pathToFileURL(join(webDir, 'index.html')).href;
 const svg2vorplex = resolve(process.env.SVG2VORPLEX ?? 'build/default/svg2vorplex/svg2vorplex');
 const vorplex = resolve(process.env.VORPLEX ?? 'build/default/vorplex/vorplex');
+const lint = resolve(process.env.VORPLEX_LINT ?? 'build/default/lint/vorplex-lint');
 
 const kinds = (process.env.VP_WEB_BROWSERS ?? 'chromium,firefox').split(',').filter(Boolean);
 let browser;
@@ -306,6 +307,11 @@ for (const which of kinds) describe(`the playground page in ${which}`, () => {
     assert.equal(shown[6], '\u2026 and 3 more `field-count` findings');
     assert.deepEqual(await page.$$eval('#rule-filter option', (list) => list.map((e) => e.textContent)),
       ['every rule (9)', 'caption-quotes (1)', 'field-count (8)']);
+    // Each rule's summary from the checker's table, as vorplex-lint lists it.
+    const listed = spawnSync(lint, ['--list-rules'], { encoding: 'utf8' }).stdout;
+    const summary = (rule) => listed.split('\n').find((l) => l.startsWith(`${rule}\t`)).split('\t')[2];
+    await page.waitForFunction(() => document.querySelector('#rule-filter option[value="field-count"]').title !== '');
+    assert.equal(await page.$eval('#rule-filter option[value="field-count"]', (e) => e.title), summary('field-count'));
     assert.equal(await markers(), 6);
 
     await page.select('#rule-filter', 'caption-quotes');
