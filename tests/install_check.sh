@@ -65,7 +65,9 @@ for command in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import vo
   [ -x "$root$prefix/bin/$command" ] || continue
   found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
     'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
-  [ "$found" = "--help " ] || fail "fish does not load the installed completion of $command: $found"
+  expected="--help "
+  [ "$command" = vorplex-serve ] && expected="--help --host "
+  [ "$found" = "$expected" ] || fail "fish does not load the installed completion of $command: $found"
 done
 
 out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" 2>&1) ||
