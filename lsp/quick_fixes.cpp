@@ -47,7 +47,7 @@ std::string suggestedKeyword(std::string_view message) {
   const size_t end = message.find('`', begin);
   if (end == std::string_view::npos) return {};
   const std::string_view word = message.substr(begin, end - begin);
-  if (word == "VPEXIT") return std::string(word);
+  if (word == vorplex::kEndMarker) return std::string(word);
   for (const vorplex::Keyword& k : vorplex::kKeywords)
     if (word == k.text) return std::string(word);
   return {};
