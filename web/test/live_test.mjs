@@ -60,11 +60,13 @@ function rendered(text) {
 }
 
 async function pictureIs(page, svg, what) {
-  await page.waitForFunction((expected) => {
-    const bytes = document.getElementById('picture').svgBytes;
-    return bytes !== undefined && bytes.length === expected.length &&
-      Array.from(bytes).every((b, i) => b === expected[i]);
-  }, { timeout: 20000 }, Array.from(svg)).catch(() => assert.fail(`the picture never became ${what}`));
+  // The page draws on a canvas; the SVG of what it shows is the renderer's
+  // document, which the page hands over on request.
+  await page.waitForFunction(async (expected) => {
+    if (document.body.dataset.rendered !== document.body.dataset.version) return false;
+    const bytes = await document.body.vorplexSvg();
+    return bytes.length === expected.length && bytes.every((b, i) => b === expected[i]);
+  }, { timeout: 20000, polling: 100 }, Array.from(svg)).catch(() => assert.fail(`the picture never became ${what}`));
 }
 
 test('each save of the file shows its new picture, and its findings', async () => {
