@@ -403,6 +403,19 @@ TEST(CheckSvg, NamesEachLossOnceAtItsCause) {
   }
 }
 
+// A canvas at the end of the range: the bottom caption's place wraps as
+// the writer's does (vorplex writes y="9223372036854775788" for it).
+TEST(CheckSvg, PlacesTheBottomCaptionOfTheLowestCanvasAsTheWriterDoes) {
+  const std::vector<Diagnostic> got = checkSvg(
+      "<svg width=\"100\" height=\"-9223372036854775808\">\n"
+      "<text x=\"10\" y=\"0\">Hi</text></svg>");
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ("caption-place", rule(got[0].rule).name) << shown(got);
+  EXPECT_NE(std::string::npos,
+            got[0].message.find("drawn at y=9223372036854775788,"))
+      << shown(got);
+}
+
 // Columns are bytes, also behind a character of two.
 TEST(CheckSvg, CountsColumnsInBytes) {
   const std::vector<Diagnostic> got =

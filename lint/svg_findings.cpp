@@ -725,8 +725,9 @@ void SvgFindings::checkPolygon(const Token& elem) {
 void SvgFindings::checkText(const Token& elem) {
   const int64_t y = numberOr(find(elem, "y"), 0);
   const bool top = y < height_ / 2;
-  // Where the renderer puts the caption again: margins 20, letters 16.
-  const int64_t wantY = top ? 36 : height_ - 20;
+  // Where the renderer puts the caption again: margins 20, letters 16
+  // (the bottom one wrapping as the writer's sum does).
+  const int64_t wantY = top ? 36 : vp::wrapSub(height_, 20);
   const Attribute* x = find(elem, "x");
   const Attribute* size = find(elem, "font-size");
   const Attribute* fill = find(elem, "fill");
