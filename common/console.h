@@ -5,6 +5,7 @@
 #ifndef VORPLEX_COMMON_CONSOLE_H_
 #define VORPLEX_COMMON_CONSOLE_H_
 
+#include <string>
 #include <string_view>
 
 namespace vp {
@@ -22,6 +23,15 @@ void flushOut();
 
 // Flushes standard output, then writes `text` to standard error.
 void printErr(std::string_view text);
+
+// Flushes standard output: false, with "write standard output: <the
+// system's reason>" in `*err`, when this or any earlier write to it failed
+// (a full disk, a closed descriptor).
+bool outputWritten(std::string* err);
+
+// All of standard input, as bytes: false, with "read standard input:
+// <the system's reason>" in `*err`, when a read fails.
+bool readStandardInput(std::string* data, std::string* err);
 
 }  // namespace vp
 

@@ -44,6 +44,12 @@ class InputFile {
   intptr_t handle_ = -1;  // a descriptor, or a Windows HANDLE
 };
 
+// False, with "open <path>: <why>" in `*err`, when `path` names something
+// other than a file or a directory (a FIFO, a socket, a device), which the
+// checker refuses as InputFile refuses devices on Windows: reading one
+// can wait for ever. A name that does not exist passes; open() tells why.
+bool refuseSpecialFile(const std::string& path, std::string* err);
+
 // Reads the whole file at `path` into `*data`.
 bool readWholeFile(const std::string& path, FileBytes* data, std::string* err);
 

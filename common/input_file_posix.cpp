@@ -42,6 +42,14 @@ long long InputFile::read(char* data, size_t size, std::string* err) {
   }
 }
 
+bool refuseSpecialFile(const std::string& path, std::string* err) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return true;
+  if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return true;
+  *err = "open " + path + ": Not a regular file";
+  return false;
+}
+
 unsigned long long InputFile::sizeHint() const {
   struct stat info {};
   if (::fstat(static_cast<int>(handle_), &info) == 0 && S_ISREG(info.st_mode) &&

@@ -43,6 +43,13 @@ bool InputFile::openStandardInput(std::string* err) {
   return true;
 }
 
+bool refuseSpecialFile(const std::string& path, std::string* err) {
+  // open() refuses devices and pipes itself, with its reason.
+  (void)path;
+  (void)err;
+  return true;
+}
+
 long long InputFile::read(char* data, size_t size, std::string* err) {
   const DWORD want = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
   DWORD n = 0;

@@ -28,13 +28,15 @@ _vorplex_files() {
 }
 
 # _vorplex_complete <file glob> <text options> <flags> [files] [folder
-# options] [other text options]
+# options] [other text options] [values]
 # The text options take a file matching the glob; "files" means the
 # program also takes such files as arguments, "file" one of them. Folder
 # options take a folder; for the other text options (a port, an address)
-# nothing is offered.
+# nothing is offered, unless the function named `values` offers something
+# for the option it is given (it fills COMPREPLY).
 _vorplex_complete() {
   local glob=$1 files=" $2 " flags=" $3 " positional=$4 folders=" $5 " plain=" $6 "
+  local values=$7
   local texts=" $2 $5 $6 "
   local cur prev words cword split=
   _init_completion -n =: || return
@@ -77,7 +79,7 @@ _vorplex_complete() {
     elif [[ $folders == *" $name "* ]]; then
       _vorplex_files -d
     elif [[ $plain == *" $name "* ]]; then
-      :
+      [[ -z $values ]] || "$values" "$name"
     elif [[ $split == true && $flags == *" $name "* ]]; then
       COMPREPLY=($(compgen -W "$_vorplex_truth_values" -- "$cur"))
     fi
@@ -102,7 +104,27 @@ _vorplex_complete() {
 
 _vorplex() { _vorplex_complete vorplex file "nojpg nosvg verbose"; }
 _svg2vorplex() { _vorplex_complete svg file verbose; }
-_vorplex_lint() { _vorplex_complete '@(vorplex|svg)' "" version files; }
+# The values of vorplex-lint's text options. The rule names are the
+# checker's own (--list-rules), the last of a comma-separated list
+# completed.
+_vorplex_lint_values() {
+  case $1 in
+    format) COMPREPLY=($(compgen -W "gcc json sarif" -- "$cur")) ;;
+    fail-on) COMPREPLY=($(compgen -W "error warning" -- "$cur")) ;;
+    enable | disable)
+      local done=
+      [[ $cur == *,* ]] && done=${cur%,*},
+      local rules
+      rules=$("${words[0]}" --list-rules 2>/dev/null | cut -f1)
+      COMPREPLY=($(compgen -P "$done" -W "$rules" -- "${cur##*,}"))
+      ;;
+  esac
+}
+_vorplex_lint() {
+  _vorplex_complete '@(vorplex|svg)' "" "version all show-source list-rules" \
+    files "" "format max-findings enable disable fail-on stdin-name" \
+    _vorplex_lint_values
+}
 _vorplex_render() { _vorplex_complete '@(vorplex|svg)' o "check version" files; }
 _vorplex_import() { _vorplex_complete '@(vorplex|svg)' o "check version" files; }
 _vorplex_lsp() { _vorplex_complete '' "" "stdio version"; }

@@ -14,6 +14,7 @@
 
 #include "libvorplex/jobs.h"
 #include "lint/checker.h"
+#include "lint/rules.h"
 #include "lint/diagnostic.h"
 
 namespace {
@@ -79,7 +80,7 @@ vorplex_severity severityOf(vplint::Severity severity) {
 vorplex_findings* packFindings(const std::vector<vplint::Diagnostic>& found) {
   size_t texts = 0;
   for (const vplint::Diagnostic& d : found)
-    texts += d.rule.size() + 1 + d.message.size() + 1;
+    texts += vplint::rule(d.rule).name.size() + 1 + d.message.size() + 1;
   const size_t head =
       sizeof(vorplex_findings) + found.size() * sizeof(vorplex_finding);
   char* block = static_cast<char*>(std::malloc(head + texts));
@@ -87,7 +88,7 @@ vorplex_findings* packFindings(const std::vector<vplint::Diagnostic>& found) {
   auto* list = reinterpret_cast<vorplex_findings*>(block);
   auto* items = reinterpret_cast<vorplex_finding*>(block + sizeof *list);
   char* text = block + head;
-  const auto put = [&text](const std::string& s) {
+  const auto put = [&text](std::string_view s) {
     const char* start = text;
     std::memcpy(text, s.data(), s.size());
     text[s.size()] = '\0';
@@ -101,9 +102,9 @@ vorplex_findings* packFindings(const std::vector<vplint::Diagnostic>& found) {
     vorplex_finding& f = items[i];
     f.line = static_cast<unsigned long>(d.line < 0 ? 0 : d.line);
     f.column = static_cast<unsigned long>(d.column < 0 ? 0 : d.column);
-    f.end_column = 0;  // the checker does not know where a culprit ends
+    f.end_column = static_cast<unsigned long>(d.endColumn < 0 ? 0 : d.endColumn);
     f.severity = severityOf(d.severity);
-    f.rule = put(d.rule);
+    f.rule = put(vplint::rule(d.rule).name);
     f.message = put(d.message);
   }
   return list;

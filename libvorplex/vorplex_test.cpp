@@ -273,7 +273,9 @@ TEST(LibraryCheck, FindsWhatTheCheckerPrints) {
     const std::string shown = f.name + ": " + f.bytes.substr(0, 40);
     Sandbox box;
     box.write(f.name, f.bytes);
-    const RunResult run = box.run(kChecker, {f.name});
+    // The library hands over every finding; the checker folds them unless
+    // told to show all.
+    const RunResult run = box.run(kChecker, {"--all", f.name});
     vorplex_status status;
     EXPECT_EQ(run.out, checked(f.bytes, f.name.c_str(), &status)) << shown;
     EXPECT_EQ(VORPLEX_OK, status) << shown;

@@ -1,9 +1,9 @@
 #include "lint/checker.h"
 
-#include <algorithm>
 #include <string>
 
 #include "lint/drawing_findings.h"
+#include "lint/place_order.h"
 #include "lint/svg_findings.h"
 #include "vorplex/drawing_reader.h"
 #include "vorplex/line_reader.h"
@@ -11,23 +11,33 @@
 namespace vplint {
 namespace {
 
-void sortByPlace(std::vector<Diagnostic>* findings) {
-  std::stable_sort(findings->begin(), findings->end(),
-                   [](const Diagnostic& a, const Diagnostic& b) {
-                     return a.line != b.line ? a.line < b.line
-                                             : a.column < b.column;
-                   });
+// The findings for the drawing in `lines`, to `*out`. A read that fails
+// for a reason of the system's, not for a line too long, leaves that
+// reason in `*readError`.
+void checkLines(vorplex::LineReader& lines, Picture* picture, FindingSink* out,
+                std::string* readError) {
+  DrawingCheck check(out, picture);
+  vorplex::Drawing drawing;
+  std::string err;
+  const vorplex::ReadResult result =
+      vorplex::readDrawing(lines, check.observer(), &drawing, &err);
+  check.finish(result, err, lines, &drawing, readError);
+}
+
+void checkSvgInto(std::string_view bytes, Picture* picture, FindingSink* out) {
+  PlaceOrder order(out);
+  findSvgFindings(bytes, &order, picture);
+  order.finish();
 }
 
 }  // namespace
 
-DrawingCheck::DrawingCheck(Picture* picture) : observer_(&findings_, picture) {}
+DrawingCheck::DrawingCheck(FindingSink* out, Picture* picture)
+    : order_(out), observer_(&order_, picture) {}
 
-std::vector<Diagnostic> DrawingCheck::finish(vorplex::ReadResult result,
-                                             const std::string& err,
-                                             vorplex::LineReader& lines,
-                                             vorplex::Drawing* drawing,
-                                             std::string* readError) {
+void DrawingCheck::finish(vorplex::ReadResult result, const std::string& err,
+                          vorplex::LineReader& lines, vorplex::Drawing* drawing,
+                          std::string* readError) {
   switch (result) {
     case vorplex::ReadResult::kEmpty:
       observer_.empty();
@@ -57,48 +67,81 @@ std::vector<Diagnostic> DrawingCheck::finish(vorplex::ReadResult result,
       observer_.traceOutlines(drawing);
       break;
   }
-  std::vector<Diagnostic> findings = std::move(findings_);
-  findings_.clear();
-  sortByPlace(&findings);
-  return findings;
+  order_.finish();
 }
 
-namespace {
-
-// The findings for the drawing in `lines`. A read that fails for a
-// reason of the system's leaves that reason in `*readError`.
-std::vector<Diagnostic> checkLines(vorplex::LineReader& lines, Picture* picture,
-                                   std::string* readError) {
-  DrawingCheck check(picture);
-  vorplex::Drawing drawing;
-  std::string err;
-  const vorplex::ReadResult result =
-      vorplex::readDrawing(lines, check.observer(), &drawing, &err);
-  return check.finish(result, err, lines, &drawing, readError);
+void checkDrawing(std::string_view bytes, FindingSink* out) {
+  vorplex::LineReader lines;
+  lines.openMemory(bytes);
+  std::string unused;
+  checkLines(lines, nullptr, out, &unused);
 }
 
-}  // namespace
+void checkSvg(std::string_view bytes, FindingSink* out) {
+  checkSvgInto(bytes, nullptr, out);
+}
+
+void checkBytes(std::string_view bytes, std::string_view name,
+                FindingSink* out) {
+  if (isSvgName(name))
+    checkSvg(bytes, out);
+  else
+    checkDrawing(bytes, out);
+}
+
+bool checkFile(const std::string& path, FindingSink* out, std::string* err) {
+  if (isSvgName(path)) {
+    PlaceOrder order(out);
+    const bool read = findSvgFileFindings(path, &order, err);
+    order.finish();
+    return read;
+  }
+  // Read as the renderer reads it, a line at a time.
+  vorplex::LineReader lines;
+  if (!lines.open(path, err)) return false;
+  std::string readError;
+  checkLines(lines, nullptr, out, &readError);
+  if (readError.empty()) return true;
+  *err = readError;
+  return false;
+}
 
 std::vector<Diagnostic> checkDrawing(std::string_view bytes, Picture* picture) {
   vorplex::LineReader lines;
   lines.openMemory(bytes);
+  FindingList list;
   std::string unused;
-  return checkLines(lines, picture, &unused);
+  checkLines(lines, picture, &list, &unused);
+  return std::move(list.findings);
 }
 
 std::vector<Diagnostic> checkSvg(std::string_view bytes, Picture* picture) {
-  std::vector<Diagnostic> findings;
-  findSvgFindings(bytes, &findings, picture);
-  sortByPlace(&findings);
-  return findings;
+  FindingList list;
+  checkSvgInto(bytes, picture, &list);
+  return std::move(list.findings);
 }
 
 std::vector<Diagnostic> checkDrawing(std::string_view bytes) {
-  return checkDrawing(bytes, nullptr);
+  return checkDrawing(bytes, static_cast<Picture*>(nullptr));
 }
 
 std::vector<Diagnostic> checkSvg(std::string_view bytes) {
-  return checkSvg(bytes, nullptr);
+  return checkSvg(bytes, static_cast<Picture*>(nullptr));
+}
+
+std::vector<Diagnostic> checkBytes(std::string_view bytes,
+                                   std::string_view name) {
+  FindingList list;
+  checkBytes(bytes, name, &list);
+  return std::move(list.findings);
+}
+
+bool checkFile(const std::string& path, std::vector<Diagnostic>* findings,
+               std::string* err) {
+  FindingList list;
+  const bool read = checkFile(path, &list, err);
+  *findings = std::move(list.findings);
+  return read;
 }
 
 bool isSvgName(std::string_view name) {
@@ -106,29 +149,6 @@ bool isSvgName(std::string_view name) {
   const std::string_view end = name.substr(name.size() - 4);
   return end[0] == '.' && (end[1] | 0x20) == 's' && (end[2] | 0x20) == 'v' &&
          (end[3] | 0x20) == 'g';
-}
-
-std::vector<Diagnostic> checkBytes(std::string_view bytes,
-                                   std::string_view name) {
-  return isSvgName(name) ? checkSvg(bytes) : checkDrawing(bytes);
-}
-
-bool checkFile(const std::string& path, std::vector<Diagnostic>* findings,
-               std::string* err) {
-  findings->clear();
-  if (isSvgName(path)) {
-    if (!findSvgFileFindings(path, findings, err)) return false;
-    sortByPlace(findings);
-    return true;
-  }
-  // Read as the renderer reads it, a line at a time.
-  vorplex::LineReader lines;
-  if (!lines.open(path, err)) return false;
-  std::string readError;
-  *findings = checkLines(lines, nullptr, &readError);
-  if (readError.empty()) return true;
-  *err = readError;
-  return false;
 }
 
 }  // namespace vplint

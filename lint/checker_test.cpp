@@ -17,7 +17,7 @@ std::vector<Place> places(const std::vector<Diagnostic>& findings) {
   std::vector<Place> out;
   for (const Diagnostic& d : findings)
     out.emplace_back(d.line, d.column, std::string(severityName(d.severity)),
-                     d.rule);
+                     std::string(rule(d.rule).name));
   return out;
 }
 
@@ -71,7 +71,9 @@ TEST(CheckDrawing, SaysNothingOnACleanDrawing) {
       "VPTXT.Top 'It''s here'\n\n"
       "100,240,260,240..40,160,40\n260,240,260,380..40,160,40\n"
       "260,380,100,380..40,160,40\n100,380,100,240..40,160,40\n"
-      "1,2,3,4..-5,0,300\nVPEXIT\n",
+      "1,2,3,4..0,0,255\nVPTXT.Bottom ''\nVPTXT.Bottom 'Gr\xC3\xBC\xC3\x9F"
+      "e'\n"
+      "VPTXT.Top 'It''s here'\nVPEXIT\n",
       "VORPLEX FILE FORMAT V1\r\nVPCURVE -3\r\n1,2,3,4\r\n",
   };
   for (const char* c : cases) {
@@ -80,17 +82,98 @@ TEST(CheckDrawing, SaysNothingOnACleanDrawing) {
   }
 }
 
+// What changes the picture while the renderer reports success: each named
+// at the culprit's own column, with its plain name.
+TEST(CheckDrawing, NamesWhatChangesThePicture) {
+  const struct {
+    std::string body;  // behind a version 2 header
+    Place want;        // on line 2, or the line given
+    const char* says;  // a part of the message
+  } cases[] = {
+      {"VPTXT.Top 'Gr\xFC\xDF"
+       "e'",
+       {2, 14, "warning", "caption-encoding"},
+       "the byte \\xfc"},
+      {"VPTXT.Top 'One'\nVPTXT.Top 'Two'",
+       {3, 1, "warning", "caption-replaced"},
+       "replaces the one of line 2 (`One`)"},
+      {"VPRESDEFINEX 0", {2, 14, "warning", "canvas-size"}, "a width of 0"},
+      {"VPRESDEFINEY -5", {2, 14, "warning", "canvas-size"}, "a height of -5"},
+      {"VPCIRCLE 100,100,-40",
+       {2, 18, "warning", "negative-size"},
+       "a radius of -40"},
+      {"VPSQUARE 1,2,0..1,2,3",
+       {2, 14, "warning", "negative-size"},
+       "a side of 0"},
+      {"1,2,3,4..300,0,-1",
+       {2, 10, "warning", "color-range"},
+       "SVG draws it as rgb(255,0,0)"},
+      {"VPCIRCLE 1,2,3..0,0,256",
+       {2, 17, "warning", "color-range"},
+       "rgb(0,0,256)"},
+      {"1,2,3,4..5,6,7..8,9,9",
+       {2, 15, "warning", "extra-suffix"},
+       "`..8,9,9`: what follows a second `..` is not read"},
+      {"VPSQUARE 1,2,3..4,5,6..", {2, 22, "warning", "extra-suffix"}, "`..`"},
+      {"10,10,100,100;255,0,0",
+       {2, 14, "warning", "field-count"},
+       "`;` where `..` is expected before the colour"},
+      {"VPCIRCLE 100;100;40",
+       {2, 13, "warning", "field-count"},
+       "`;` where `,` is expected"},
+      {"1\t2\t3\t4",
+       {2, 2, "warning", "field-count"},
+       "a tab (`\\t`) where `,` is expected"},
+      {"1,2,3;4,5",
+       {2, 6, "warning", "read-as-zero"},
+       "`;` where `,` is expected in `3;4`; x2 reads as 0"},
+      {"VPMARGIN 5,5",
+       {2, 11, "warning", "field-count"},
+       "`,` where a blank is expected"},
+      {"VPTXT.Top \"Nord\"",
+       {2, 11, "warning", "caption-quotes"},
+       "a double quote, not an apostrophe"},
+      {"VPTXT.Bottom \xE2\x80\x9CNord\xE2\x80\x9D",
+       {2, 14, "warning", "caption-quotes"},
+       "a curly double quote"},
+      {"VPTXT.Top \xE2\x80\x98Nord\xE2\x80\x99",
+       {2, 11, "warning", "caption-quotes"},
+       "a curly quote, not an apostrophe"},
+      // Out of range on the reader's quick path as on its general one.
+      {"1,2,3,99999999999999999999",
+       {2, 7, "warning", "out-of-range"},
+       "y2 reads as 9223372036854775807"},
+      {"1,2,3,4..1,2,-99999999999999999999",
+       {2, 14, "warning", "out-of-range"},
+       "blue reads as -9223372036854775808"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got =
+        checkDrawing("VPFILE VERSION 2\n" + c.body + "\n");
+    ASSERT_EQ(std::vector<Place>{c.want}, places(got)) << c.body << "\n"
+                                                       << shown(got);
+    EXPECT_NE(std::string::npos, got[0].message.find(c.says)) << c.body << "\n"
+                                                              << shown(got);
+  }
+}
+
+// A first line too long to read is the first line, not the second.
+TEST(CheckDrawing, PlacesAnUnreadableFirstLineOnLineOne) {
+  const std::vector<Diagnostic> got =
+      checkDrawing(std::string(70000, 'x') + "\n1,2,3,4\n");
+  EXPECT_EQ(std::vector<Place>({{1, 1, "error", "line-length"}}), places(got))
+      << shown(got);
+}
+
 // Columns count the bytes of the line as written, before trimming.
 TEST(CheckDrawing, PlacesFindingsInTheLineAsWritten) {
   const struct {
     std::string line;
     int64_t column;
   } cases[] = {
-      {"VPCIRCLE 330, 240,30", 14},
-      {"  \tVPCIRCLE 330, 240,30", 17},
+      {"VPCIRCLE 330, 240,30", 14},         {"  \tVPCIRCLE 330, 240,30", 17},
       {"\xC2\xA0VPCIRCLE 330, 240,30", 16},  // U+00A0 is two bytes
-      {"VPCIRCLE 330, 240,30\r", 14},
-      {"1,2,3,4..1,x,3", 12},
+      {"VPCIRCLE 330, 240,30\r", 14},       {"1,2,3,4..1,x,3", 12},
       {"VPMARGIN 5  \t  1e3", 16},
   };
   for (const auto& c : cases) {
@@ -218,16 +301,23 @@ TEST(CheckSvg, FindsWhatTheImportLosesWhereItIsWritten) {
       {2, 19, "warning", "unit-suffix"},
       {3, 31, "warning", "color-format"},
       {4, 7, "warning", "path-command"},
+      {5, 1, "warning", "caption-place"},
+      {5, 1, "note", "caption-rule"},
       {5, 1, "warning", "text-child"},
       {5, 1, "warning", "caption-replaced"},
       {6, 4, "warning", "nested-transform"},
+      {6, 25, "note", "line-as-curve"},
       {7, 7, "warning", "read-as-zero"},
       {7, 15, "warning", "unit-suffix"},
       {7, 38, "warning", "color-format"},
       {7, 1, "warning", "no-size"},
+      {8, 10, "note", "polygon-ring"},
       {8, 10, "warning", "polygon-points"},
+      {9, 1, "warning", "caption-place"},
       {9, 1, "warning", "caption-replaced"},
+      {9, 21, "warning", "caption-place"},
       {10, 1, "warning", "unread-element"},
+      {11, 3, "warning", "no-stroke"},
       {11, 19, "error", "xml-error"},
   };
   std::vector<Place> sortedWant = want;
@@ -240,14 +330,16 @@ TEST(CheckSvg, FindsWhatTheImportLosesWhereItIsWritten) {
   EXPECT_EQ(sortedWant, places(got)) << shown(got);
 }
 
-TEST(CheckSvg, SaysNothingOnTheRenderersOwnDocument) {
+// What the renderer writes with its default settings comes back but for
+// the losses every such document has, each told once as a note.
+TEST(CheckSvg, WarnsOfNothingOnTheRenderersOwnDocument) {
   const std::string svg =
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" "
       "height=\"480\">\n"
       "<rect width=\"640\" height=\"480\" fill=\"white\"/>\n"
       "<line x1=\"0\" y1=\"48\" x2=\"640\" y2=\"48\" stroke=\"black\" "
       "stroke-width=\"1\"/>\n"
-      "<text x=\"10\" y=\"44\" font-size=\"20\" fill=\"black\">Plan &amp; "
+      "<text x=\"10\" y=\"36\" font-size=\"16\" fill=\"black\">Plan &amp; "
       "pond</text>\n"
       "<circle cx=\"480\" cy=\"180\" r=\"60\" fill=\"rgb(30,120,200)\" "
       "stroke=\"rgb(30,120,200)\" stroke-width=\"2\"/>\n"
@@ -255,11 +347,73 @@ TEST(CheckSvg, SaysNothingOnTheRenderersOwnDocument) {
       "stroke=\"rgb(90,90,90)\" stroke-width=\"2\"/>\n"
       "<polygon points=\"100,240 100,100 260,100 260,240\" "
       "fill=\"rgb(40,160,40)\" stroke=\"black\" stroke-width=\"1\"/>\n"
-      "<path d=\"M 320 360 Q 460 348 600 360\" stroke=\"rgb(200,40,40)\" "
+      "<path d=\"M 320 360 Q 460 355 600 360\" stroke=\"rgb(200,40,40)\" "
       "fill=\"none\" stroke-width=\"2\"/>\n"
+      "<line x1=\"0\" y1=\"440\" x2=\"640\" y2=\"440\" stroke=\"black\" "
+      "stroke-width=\"1\"/>\n"
+      "<text x=\"10\" y=\"460\" font-size=\"16\" fill=\"black\">North"
+      "</text>\n"
+      "<polygon points=\"1,2 3,4 5,6 7,8\" fill=\"rgb(1,1,1)\" "
+      "stroke=\"black\" stroke-width=\"1\"/>\n"
       "</svg>\n";
   const std::vector<Diagnostic> got = checkSvg(svg);
-  EXPECT_TRUE(got.empty()) << shown(got);
+  const std::vector<Place> want = {{3, 1, "note", "line-as-curve"},
+                                   {4, 1, "note", "caption-rule"},
+                                   {7, 10, "note", "polygon-ring"}};
+  EXPECT_EQ(want, places(got)) << shown(got);
+}
+
+// Each loss once, where it is caused, and none where the picture keeps.
+TEST(CheckSvg, NamesEachLossOnceAtItsCause) {
+  const struct {
+    std::string body;  // inside an <svg> of 200 by 150
+    std::vector<Place> want;
+  } cases[] = {
+      {"<g opacity=\"0.5\"><circle cx=\"5\" cy=\"5\" r=\"2\" fill=\"none\" "
+       "stroke=\"rgb(1,2,3)\"/><circle cx=\"9\" cy=\"9\" r=\"2\" "
+       "fill=\"none\" stroke=\"rgb(1,2,3)\"/></g>",
+       {{2, 4, "warning", "opacity"}}},
+      {"<g stroke=\"rgb(0,0,9)\"><rect width=\"9\" height=\"9\" "
+       "fill=\"none\"/><rect x=\"20\" width=\"9\" height=\"9\" "
+       "fill=\"none\"/></g>",
+       {{2, 4, "warning", "inherited-style"}}},
+      {"<rect x=\"1\" width=\"9\" height=\"9\" fill=\"rgb(1,2,3)\" "
+       "stroke=\"rgb(1,2,3)\" stroke-width=\"2\"/>"
+       "<rect width=\"200\" height=\"150\" fill=\"white\"/>",
+       {{2, 90, "warning", "hidden-content"}}},
+      {"<rect width=\"200\" height=\"150\" fill=\"white\"/>"
+       "<circle cx=\"9\" cy=\"9\" r=\"5\" fill=\"red\" stroke=\"red\"/>",
+       {{2, 85, "warning", "color-format"}}},
+  };
+  for (const auto& c : cases) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" "
+        "height=\"150\">\n" +
+        c.body + "\n</svg>\n";
+    const std::vector<Diagnostic> got = checkSvg(svg);
+    EXPECT_EQ(c.want, places(got)) << c.body << "\n" << shown(got);
+  }
+  // A viewBox that maps one unit to one pixel changes nothing.
+  for (const char* size :
+       {"width=\"16px\" height=\"16px\"", "width=\"16\" height=\"16\""}) {
+    const std::vector<Diagnostic> got =
+        checkSvg(std::string("<svg ") + size + " viewBox=\"0 0 16 16\"/>");
+    for (const Diagnostic& d : got)
+      EXPECT_NE("viewbox", rule(d.rule).name) << size << "\n" << shown(got);
+  }
+}
+
+// A canvas at the end of the range: the bottom caption's place wraps as
+// the writer's does (vorplex writes y="9223372036854775788" for it).
+TEST(CheckSvg, PlacesTheBottomCaptionOfTheLowestCanvasAsTheWriterDoes) {
+  const std::vector<Diagnostic> got = checkSvg(
+      "<svg width=\"100\" height=\"-9223372036854775808\">\n"
+      "<text x=\"10\" y=\"0\">Hi</text></svg>");
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ("caption-place", rule(got[0].rule).name) << shown(got);
+  EXPECT_NE(std::string::npos,
+            got[0].message.find("drawn at y=9223372036854775788,"))
+      << shown(got);
 }
 
 // Columns are bytes, also behind a character of two.
@@ -287,6 +441,87 @@ TEST(CheckSvg, PlacesTheStopOfTheReader) {
     const std::vector<Diagnostic> got = checkSvg(c.text);
     EXPECT_EQ(std::vector<Place>{c.want}, places(got)) << c.text << "\n"
                                                        << shown(got);
+  }
+}
+
+// A number beyond the range is reported wherever it stands, in the plain
+// form the reader takes in one pass as in any other.
+TEST(CheckDrawing, ReportsNumbersBeyondTheRangeInEveryForm) {
+  const struct {
+    const char* line;
+    int64_t column;
+  } cases[] = {
+      {"99999999999999999999,1,2,3", 1},
+      {"1,2,3,-99999999999999999999", 7},
+      {"1,2,3,4..1,2,99999999999999999999", 14},
+      {"VPCIRCLE 1,99999999999999999999,3", 12},
+      {"VPSQUARE 1,2,3..99999999999999999999,0,0", 17},
+      {"99999999999999999999,1,2,3..1, 2,3", 1},  // the general rules
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got =
+        checkDrawing(std::string("VPFILE VERSION 2\n") + c.line + "\n");
+    ASSERT_FALSE(got.empty()) << c.line;
+    EXPECT_EQ(2, got[0].line) << c.line;
+    EXPECT_EQ(c.column, got[0].column) << c.line << "\n" << shown(got);
+    EXPECT_EQ(RuleId::kOutOfRange, got[0].rule) << c.line << "\n" << shown(got);
+  }
+}
+
+// `n` copies of `element`, one a line, in an svg element.
+std::string svgOf(const std::vector<std::pair<int, std::string>>& parts) {
+  std::string svg = "<svg width=\"100\" height=\"100\">\n";
+  for (const auto& [n, element] : parts)
+    for (int i = 0; i < n; ++i) svg += element + "\n";
+  return svg + "</svg>\n";
+}
+
+// When the import keeps fewer than half of the elements that draw, one
+// finding before all others says so, with the counts and the rules of the
+// lost elements' own findings, most first.
+TEST(CheckSvg, SaysFirstWhenMostOfThePictureIsLost) {
+  const std::string kPath = "<path d=\"M10,10 C 1 2 3 4 5 6\"/>";
+  const std::string kLine = "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/>";
+  const std::string kEllipse = "<ellipse rx=\"3\" ry=\"4\"/>";
+  const struct {
+    std::vector<std::pair<int, std::string>> parts;
+    const char* want;  // the first finding's message, or "" for none
+  } cases[] = {
+      {{{3700 - 12 - 5, kPath}, {5, kEllipse}, {12, kLine}},
+       "svg2vorplex keeps 12 of 3,700 elements that draw: 3,683 `<path>` "
+       "(path-command: path data that gives no segment), 5 `<ellipse>` "
+       "(unread-element: an element that draws but is not imported)"},
+      {{{2, kEllipse}, {1, "<rect width=\"0\" height=\"1\"/>"}},
+       "svg2vorplex keeps 0 of 3 elements that draw: 2 `<ellipse>` "
+       "(unread-element: an element that draws but is not imported), 1 "
+       "`<rect>` (no-size: a rect or circle of size 0 or less)"},
+      // A path whose commands give no segment and no finding either (a
+      // lone move) is lost with nothing written.
+      {{{3, "<path d=\"M 1 2\"/>"}, {1, kLine}},
+       "svg2vorplex keeps 1 of 4 elements that draw: 3 `<path>` with "
+       "nothing written"},
+      // Half kept, or fewer than three lost: no such finding.
+      {{{4, kPath}, {4, kLine}}, ""},
+      {{{2, kEllipse}}, ""},
+      {{{1, "<text y=\"1\">a</text>"},
+        {1, "<text y=\"1\"><tspan/></text>"},
+        {1, kEllipse}},
+       ""},
+  };
+  for (const auto& c : cases) {
+    const std::vector<Diagnostic> got = checkSvg(svgOf(c.parts));
+    ASSERT_FALSE(got.empty() && *c.want != '\0') << c.want;
+    if (*c.want == '\0') {
+      for (const Diagnostic& d : got)
+        EXPECT_NE(RuleId::kMostlyUnread, d.rule) << shown(got);
+      continue;
+    }
+    EXPECT_EQ(c.want, got[0].message);
+    EXPECT_EQ(RuleId::kMostlyUnread, got[0].rule);
+    EXPECT_EQ(1, got[0].line);
+    EXPECT_EQ(1, got[0].column);
+    for (size_t i = 1; i < got.size(); ++i)
+      EXPECT_NE(RuleId::kMostlyUnread, got[i].rule) << shown(got);
   }
 }
 

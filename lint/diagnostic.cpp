@@ -1,17 +1,13 @@
 #include "lint/diagnostic.h"
 
+#include <utility>
+
 namespace vplint {
 
-std::string_view severityName(Severity severity) {
-  switch (severity) {
-    case Severity::kError:
-      return "error";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kNote:
-      return "note";
-  }
-  return "note";
+Diagnostic makeDiagnostic(RuleId id, int64_t line, int64_t column,
+                          int64_t endColumn, std::string message) {
+  return Diagnostic{
+      line, column, endColumn, rule(id).severity, id, std::move(message)};
 }
 
 std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
@@ -25,7 +21,7 @@ std::string formatDiagnostic(std::string_view file, const Diagnostic& d) {
   text += ": ";
   text += d.message;
   text += " [";
-  text += d.rule;
+  text += rule(d.rule).name;
   text += ']';
   return text;
 }

@@ -1,6 +1,7 @@
 // One finding of the checker: where in the file, how grave, what, and the
-// short stable name of the rule, printed as compilers print theirs so that
-// editors and CI read it unchanged.
+// rule that found it, printed as compilers print theirs so that editors and
+// CI read it unchanged. The one record of a finding that every front (the
+// command line, the playground, the library, the language server) uses.
 #ifndef VORPLEX_LINT_DIAGNOSTIC_H_
 #define VORPLEX_LINT_DIAGNOSTIC_H_
 
@@ -8,27 +9,26 @@
 #include <string>
 #include <string_view>
 
+#include "lint/rules.h"
+
 namespace vplint {
 
-enum class Severity {
-  kError,    // the program fails or stops reading there
-  kWarning,  // the file says something the result does not show
-  kNote,     // legal, but a surprise to many
-};
-
-// "error", "warning" or "note".
-std::string_view severityName(Severity severity);
-
 struct Diagnostic {
-  int64_t line;    // from 1
-  int64_t column;  // in bytes, from 1
-  Severity severity;
+  int64_t line;       // from 1
+  int64_t column;     // in bytes, from 1
+  int64_t endColumn;  // one past the last byte it names; 0 when not known
+  Severity severity;  // the rule's
+  RuleId rule;
   std::string message;  // one line, no line end
-  std::string rule;     // e.g. "field-count"
 };
+
+// The finding of `id` at `line`:`column` (to `endColumn`, 0 when not
+// known), with the rule's severity.
+Diagnostic makeDiagnostic(RuleId id, int64_t line, int64_t column,
+                          int64_t endColumn, std::string message);
 
 // "FILE:LINE:COLUMN: SEVERITY: MESSAGE [RULE]", without a line end.
-//   formatDiagnostic("a.vorplex", {3, 12, kWarning, "m", "read-as-zero"})
+//   formatDiagnostic("a.vorplex", makeDiagnostic(kReadAsZero, 3, 12, 0, "m"))
 //   is "a.vorplex:3:12: warning: m [read-as-zero]"
 std::string formatDiagnostic(std::string_view file, const Diagnostic& d);
 

@@ -11,14 +11,11 @@ TEST(FormatDiagnostic, WritesTheCompilersForm) {
     Diagnostic d;
     const char* want;
   } cases[] = {
-      {"plan.vorplex",
-       {3, 12, Severity::kWarning, "m", "read-as-zero"},
+      {"plan.vorplex", makeDiagnostic(RuleId::kReadAsZero, 3, 12, 14, "m"),
        "plan.vorplex:3:12: warning: m [read-as-zero]"},
-      {"dir/a b.svg",
-       {1, 1, Severity::kError, "x: y", "xml-error"},
+      {"dir/a b.svg", makeDiagnostic(RuleId::kXmlError, 1, 1, 0, "x: y"),
        "dir/a b.svg:1:1: error: x: y [xml-error]"},
-      {"n",
-       {10000000000, 65537, Severity::kNote, "", "after-exit"},
+      {"n", makeDiagnostic(RuleId::kAfterExit, 10000000000, 65537, 0, ""),
        "n:10000000000:65537: note:  [after-exit]"},
   };
   for (const auto& c : cases)

@@ -92,7 +92,9 @@ std::string quoteText(std::string_view text) {
   if (cut) text = text.substr(0, kLongest);
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
+    if (c == '\t' || c == '\r' || c == '\n') {
+      out += c == '\t' ? "\\t" : c == '\r' ? "\\r" : "\\n";
+    } else if (u < 0x20 || u == 0x7F) {
       out += "\\x";
       out += kHex[u >> 4];
       out += kHex[u & 0xF];
@@ -103,6 +105,21 @@ std::string quoteText(std::string_view text) {
   if (cut) out += "...";
   out += '`';
   return out;
+}
+
+size_t findStraySeparator(std::string_view text) {
+  return text.find_first_of(";:|/\t ");
+}
+
+std::string plainName(char separator) {
+  switch (separator) {
+    case '\t':
+      return "a tab (`\\t`)";
+    case ' ':
+      return "a blank";
+    default:
+      return std::string("`") + separator + "`";
+  }
 }
 
 }  // namespace vplint

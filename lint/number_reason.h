@@ -28,10 +28,17 @@ NotANumber classifyNotANumber(std::string_view text);
 // "a blank before the digits", "a unit after the digits", ...
 std::string_view describe(NotANumber why);
 
-// `text` in backticks for a message, with a long text cut short and
-// control bytes shown as \xNN.
+// `text` in backticks for a message, with a long text cut short, a tab,
+// carriage return and line feed shown as \t, \r, \n and other control
+// bytes as \xNN.
 //   quoteText(" 240") is "` 240`"
 std::string quoteText(std::string_view text);
+
+// Where a separator other than the expected one stands in `text` (one of
+// ; : | / a tab or a blank), or npos; `plainName` names it for a message.
+//   findStraySeparator("10,10;5") is 5
+size_t findStraySeparator(std::string_view text);
+std::string plainName(char separator);
 
 }  // namespace vplint
 

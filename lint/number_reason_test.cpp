@@ -39,7 +39,7 @@ TEST(ClassifyNotANumber, NamesTheUsualFault) {
 
 TEST(QuoteText, ShowsControlBytesAndCutsLongTexts) {
   EXPECT_EQ("` 240`", quoteText(" 240"));
-  EXPECT_EQ("`a\\x09b\\x0d`", quoteText("a\tb\r"));
+  EXPECT_EQ("`a\\tb\\r\\x01`", quoteText("a\tb\r\x01"));
   EXPECT_EQ("`" + std::string(40, 'x') + "...`",
             quoteText(std::string(41, 'x')));
 }

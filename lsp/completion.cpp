@@ -67,7 +67,8 @@ std::vector<Completion> complete(std::string_view header,
     for (const vorplex::Keyword& k : vorplex::kKeywords)
       if (isV2 || !k.v2Only)
         out.push_back({std::string(k.text), detailOf(k.kind), start});
-    out.push_back({"VPEXIT", detailOf(LineKind::kEndMarker), start});
+    out.push_back({std::string(vorplex::kEndMarker),
+                   detailOf(LineKind::kEndMarker), start});
     return out;
   }
   // VPFILL's value: the word behind the keyword's blanks.

@@ -1,9 +1,11 @@
 #include "lsp/diagnostics.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "lint/checker.h"
+#include "lint/rules.h"
 #include "lsp/json.h"
 
 namespace vplsp {
@@ -81,11 +83,16 @@ std::string publishDiagnostics(const CheckJob& job) {
       return std::string_view(text).substr(start, end - start);
     };
     for (const vplint::Diagnostic& d : findings) {
-      if (job.disabled && job.disabled->count(d.rule) > 0) continue;
+      const std::string rule(vplint::rule(d.rule).name);
+      if (job.disabled && job.disabled->count(rule) > 0) continue;
       const std::string_view line = lineAt(d.line - 1);
       const size_t column =
           d.column < 1 ? 0 : static_cast<size_t>(d.column - 1);
-      const size_t end = findingEnd(line, column, d.rule);
+      // Where the checker knows the culprit's end, that; else a guess.
+      const size_t end =
+          d.endColumn > d.column
+              ? std::min(line.size(), static_cast<size_t>(d.endColumn - 1))
+              : findingEnd(line, column, rule);
       list.push_back(Json{
           {"range",
            {{"start",
@@ -93,7 +100,7 @@ std::string publishDiagnostics(const CheckJob& job) {
             {"end",
              position(lineNumber, unitsBefore(line, end, job.encoding))}}},
           {"severity", severityOf(d.severity)},
-          {"code", d.rule},
+          {"code", rule},
           {"source", "vorplex-lint"},
           {"message", d.message}});
     }

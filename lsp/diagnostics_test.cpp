@@ -46,7 +46,8 @@ TEST(PublishDiagnostics, PlacesEachFindingInTheClientsUnits) {
        Encoding::kUtf16,
        {},
        "1:0-8 unknown-keyword 2; "},
-      {"VPFILE VERSION 2 \n", Encoding::kUtf16, {}, "0:0-16 header 1; "},
+      // The checker names the whole line, its trailing space too.
+      {"VPFILE VERSION 2 \n", Encoding::kUtf16, {}, "0:0-17 header 1; "},
       {v2 + "10,2x,30,40..1,2\n",
        Encoding::kUtf16,
        {"read-as-zero"},

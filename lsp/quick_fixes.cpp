@@ -4,6 +4,7 @@
 
 #include "lint/checker.h"
 #include "lint/number_reason.h"
+#include "lint/rules.h"
 #include "vorplex/drawing_reader.h"
 
 namespace vplsp {
@@ -25,11 +26,16 @@ std::vector<vplint::Diagnostic> lineFindings(std::string_view header,
   return out;
 }
 
+// The name of the finding's rule, as the checker prints it.
+std::string ruleName(const vplint::Diagnostic& d) {
+  return std::string(vplint::rule(d.rule).name);
+}
+
 size_t countRule(const std::vector<vplint::Diagnostic>& findings,
                  std::string_view rule) {
   return static_cast<size_t>(std::count_if(
       findings.begin(), findings.end(),
-      [&](const vplint::Diagnostic& d) { return d.rule == rule; }));
+      [&](const vplint::Diagnostic& d) { return ruleName(d) == rule; }));
 }
 
 // The keyword a "did you mean" finding names, if it is one.
@@ -41,7 +47,7 @@ std::string suggestedKeyword(std::string_view message) {
   const size_t end = message.find('`', begin);
   if (end == std::string_view::npos) return {};
   const std::string_view word = message.substr(begin, end - begin);
-  if (word == "VPEXIT") return std::string(word);
+  if (word == vorplex::kEndMarker) return std::string(word);
   for (const vorplex::Keyword& k : vorplex::kKeywords)
     if (word == k.text) return std::string(word);
   return {};
@@ -75,11 +81,11 @@ QuickFix fixFor(const vplint::Diagnostic& d, std::string_view line) {
             at,
             end == std::string_view::npos ? line.size() : end,
             keyword,
-            d.rule,
+            ruleName(d),
             true};
   }
-  if (d.rule == "unit-suffix" || d.rule == "read-as-zero" ||
-      d.rule == "setting-value") {
+  if (ruleName(d) == "unit-suffix" || ruleName(d) == "read-as-zero" ||
+      ruleName(d) == "setting-value") {
     const size_t end = valueEnd(line, at);
     const std::string_view value = line.substr(at, end - at);
     const std::string_view number = leadingNumber(value);
@@ -91,27 +97,27 @@ QuickFix fixFor(const vplint::Diagnostic& d, std::string_view line) {
                 at,
                 end,
                 std::string(number),
-                d.rule,
+                ruleName(d),
                 true};
       case vplint::NotANumber::kFraction:
         return {"Drop the fraction: `" + std::string(number) + "`",
                 at,
                 end,
                 std::string(number),
-                d.rule,
+                ruleName(d),
                 true};
       default:
         return {};
     }
   }
-  if (d.rule == "field-count") {
+  if (ruleName(d) == "field-count") {
     const size_t first = line.find(';');
     if (first == std::string_view::npos) return {};
     const size_t last = line.rfind(';');
     std::string text(line.substr(first, last + 1 - first));
     std::replace(text.begin(), text.end(), ';', ',');
     return {
-        "Separate the values with commas", first, last + 1, text, d.rule, true};
+        "Separate the values with commas", first, last + 1, text, ruleName(d), true};
   }
   return {};
 }
@@ -130,8 +136,8 @@ std::vector<QuickFix> quickFixes(std::string_view header,
     // Kept only when the line, so edited, no longer has the finding.
     std::string fixed(lineText);
     fixed.replace(fix.from, fix.to - fix.from, fix.text);
-    if (countRule(lineFindings(header, fixed), d.rule) >=
-        countRule(findings, d.rule))
+    if (countRule(lineFindings(header, fixed), ruleName(d)) >=
+        countRule(findings, ruleName(d)))
       continue;
     out.push_back(std::move(fix));
   }

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   // the reading itself (the file, or the parser's memory) is an error.
   if (svg2vorplex::importFile(fileFlag, verbose ? &log : nullptr, &drawing,
                               &err) != svg2vorplex::ReadEnd::kRead)
-    vp::fatal("Failed to read SVG file: " + err);
+    vp::fatal(svg2vorplex::kReadFailedMessage + err);
 
   const std::string outFile = vp::outputName(fileFlag, ".vorplex");
   if (!vp::writeFileAtomically(outFile, drawing, 0644, &err))

@@ -437,6 +437,12 @@ void translateToken(const Token& tok, RunState* state) {
 
 }  // namespace
 
+bool isImportedElement(std::string_view name) {
+  for (const std::string_view n : kImportedElements)
+    if (name == n) return true;
+  return false;
+}
+
 Color parseRGB(std::string_view rgb) {
   bool whole = true;
   return parseColor(rgb, &whole);

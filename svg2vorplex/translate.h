@@ -15,6 +15,19 @@
 
 namespace svg2vorplex {
 
+// The elements translated, by local name; every other element is passed
+// over (ImportObserver::elementPassedOver). "svg" gives the canvas, the
+// others drawing lines.
+inline constexpr std::string_view kImportedElements[] = {
+    "svg", "rect", "circle", "line", "path", "polygon", "text"};
+
+// True when `name` is one of kImportedElements.
+bool isImportedElement(std::string_view name);
+
+// The importer's fatal message when the document cannot be read, followed
+// by the reader's reason.
+inline constexpr char kReadFailedMessage[] = "Failed to read SVG file: ";
+
 // Reads a colour written "rgb(r,g,b)" or "r,g,b"; never fails. Without
 // exactly three comma-separated parts it gives 0, 0, 0; a part that is no
 // number after trimming gives 0 for that component alone.

@@ -341,6 +341,52 @@ TEST(ImportDocument, ComparesLocalNamesOnly) {
   });
 }
 
+// Hears only which elements are passed over.
+class PassedOver final : public ImportObserver {
+ public:
+  std::vector<std::string> names;
+  void elementPassedOver(const Token& elem) override {
+    names.emplace_back(elem.name);
+  }
+  void document(std::string_view) override {}
+  void stopped(const XmlStop&) override {}
+  void token(const Token&) override {}
+  void attributeUnread(const Attribute&) override {}
+  void readAsZero(const Attribute&, std::string_view, int64_t) override {}
+  void colorUnread(const Attribute&, Color) override {}
+  void dropped(const Token&, Drop) override {}
+  void pathTokenUnread(const Attribute&, std::string_view) override {}
+  void pointUnread(const Attribute&, std::string_view) override {}
+  void canvas(bool, int64_t) override {}
+  void shape(bool, int64_t, int64_t, int64_t, Color, bool) override {}
+  void segment(int64_t, int64_t, int64_t, int64_t, Color, bool) override {}
+  void caption(bool, std::string_view, std::string_view, int64_t,
+               const Token*) override {}
+};
+
+// kImportedElements, which the checker and the playground read, names
+// exactly the elements the translation takes.
+TEST(ImportDocument, TranslatesExactlyTheElementsItNames) {
+  std::vector<std::string> others = {"ellipse", "g",        "Rect",  "svgx",
+                                     "use",     "polyline", "tspan", "style"};
+  for (const std::string_view name : kImportedElements) {
+    EXPECT_TRUE(isImportedElement(name)) << name;
+    others.push_back(std::string(name) + "s");
+  }
+  for (const std::string& name : others) EXPECT_FALSE(isImportedElement(name));
+  std::string xml = "<svg>";
+  for (const std::string_view name : kImportedElements)
+    xml += "<" + std::string(name) + "/>";
+  for (const std::string& name : others) xml += "<" + name + "/>";
+  xml += "</svg>";
+  XmlTokens decoder;
+  decoder.loadBytes(xml);
+  PassedOver observer;
+  std::string drawing, err;
+  ASSERT_EQ(importDocument(&decoder, &observer, &drawing, &err), ReadEnd::kRead);
+  EXPECT_EQ(others, observer.names);
+}
+
 TEST(ImportDocument, KeepsEverythingBeforeAnXmlError) {
   expectTranslations({
       {"<svg><rect width='1' height='1'/><rect width='2' height='2'/>",

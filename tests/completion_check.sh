@@ -9,7 +9,8 @@
 #   fish: `complete -C` on the line, after sourcing the command's file.
 # Every shell must offer exactly the expected candidates. Paths count by
 # their last element (zsh hands the directory over apart), without a
-# trailing slash; fish's echo of "--file=" in front of a value is taken
+# trailing slash; a comma-separated list by its last element likewise
+# (zsh completes that alone); fish's echo of "--file=" in front of a value is taken
 # off; and only candidates that begin with the typed word count (fish adds
 # matches in another letter case). bash and zsh print each candidate
 # quoted as the shell would quote it, so that a name holding a line feed
@@ -85,6 +86,15 @@ cases=(
   'svg2vorplex --file nl/|'
   'vorplex-lint nl/|whole.vorplex'
   'vorplex-lint nl/p|'
+  'vorplex-lint --f|--fail-on --format'
+  'vorplex-lint --s|--show-source --stdin-name'
+  'vorplex-lint --format=|gcc json sarif'
+  'vorplex-lint --format |gcc json sarif'
+  'vorplex-lint -fail-on=|error warning'
+  'vorplex-lint --disable=after|after-exit'
+  'vorplex-lint --disable=header,after|after-exit'
+  'vorplex-lint --enable ring|ring-not-filled'
+  'vorplex-lint --all --show-source |a.vorplex b.svg dir nl'
 )
 
 bash_candidates() {
@@ -133,9 +143,10 @@ for shell in "${shells[@]}"; do
     word=${line##* }
     value=${word#*=}
     value=${value##*/}
+    value=${value##*,}
     actual=$("${shell}_candidates" "$line" | grep -vF "\$'\\n'" |
       sed 's/[[:space:]]*$//; s|/$||' |
-      sed 's|^-\{1,2\}[a-z]*=||; s|.*/||' | grep -v '^$' |
+      sed 's|^-\{1,2\}[a-z-]*=||; s|.*/||; s|.*,||' | grep -v '^$' |
       awk -v p="$value" 'index($0, p) == 1' |
       LC_ALL=C sort -u | tr '\n' ' ' | sed 's/ $//') || true
     if [ "$actual" != "$expected" ]; then

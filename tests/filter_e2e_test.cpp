@@ -131,7 +131,11 @@ TEST(Filters, CheckFailsOnTheCheckersWarningsAndErrors) {
       {kRender, ".vorplex", "VPFILE VERSION 3\n", 1},
       {kImport, ".svg", "<svg width='242pt'/>", 1},
       {kImport, ".svg", "<svg><a></b></svg>", 1},
-      {kImport, ".svg", example("plan.svg"), 0},
+      // The example's curves, captions and polygon come back otherwise.
+      {kImport, ".svg", example("plan.svg"), 1},
+      {kImport, ".svg",
+       "<svg><line x1='1' y1='2' x2='3' y2='4' stroke='rgb(255,0,0)'/></svg>",
+       0},
   };
   for (const auto& c : cases) {
     const std::string shown = c.input.substr(0, 40);

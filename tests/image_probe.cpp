@@ -107,6 +107,27 @@ bool decodeJpeg(std::string_view data, JpegImage* image, std::string* err) {
   return false;
 }
 
+bool decodePng(std::string_view data, JpegImage* image, std::string* err) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) {
+    *err = png.message;
+    return false;
+  }
+  png.format = PNG_FORMAT_RGB;
+  image->width = static_cast<int>(png.width);
+  image->height = static_cast<int>(png.height);
+  image->baseline = false;
+  image->rgb.assign(PNG_IMAGE_SIZE(png), 0);
+  if (!png_image_finish_read(&png, nullptr, image->rgb.data(), 0, nullptr)) {
+    *err = png.message;
+    png_image_free(&png);
+    return false;
+  }
+  return true;
+}
+
 bool near(const Rgb& a, const Rgb& b, int tolerance) {
   for (int k = 0; k < 3; ++k)
     if (std::abs(a[k] - b[k]) > tolerance) return false;

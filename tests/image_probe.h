@@ -24,6 +24,10 @@ struct JpegImage {
   }
 };
 
+// Decodes `data` as a PNG into the same form, 3 bytes a pixel, rows top
+// down. False with libpng's complaint.
+bool decodePng(std::string_view data, JpegImage* image, std::string* err);
+
 // Decodes `data` as a JPEG in RGB. False with libjpeg's complaint.
 bool decodeJpeg(std::string_view data, JpegImage* image, std::string* err);
 

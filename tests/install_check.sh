@@ -65,14 +65,21 @@ for command in vorplex svg2vorplex vorplex-lint vorplex-render vorplex-import vo
   [ -x "$root$prefix/bin/$command" ] || continue
   found=$(HOME=$tmp XDG_CONFIG_HOME=$tmp/config XDG_DATA_DIRS=$share PATH=$root$prefix/bin:$PATH fish -c \
     'complete -C "$argv[1] --h"' "$command" 2>/dev/null | cut -f1 | tr '\n' ' ')
-  [[ " $found" == *" --help "* && " $found" != *" --h "* ]] ||
-    fail "fish does not load the installed completion of $command: $found"
+  expected="--help "
+  [ "$command" = vorplex-serve ] && expected="--help --host "
+  [ "$found" = "$expected" ] || fail "fish does not load the installed completion of $command: $found"
 done
 
-out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" plan.svg 2>&1) ||
+out=$(PATH=$tmp/empty "$bin/vorplex-lint" "$source/examples/plan.vorplex" 2>&1) ||
   fail "vorplex-lint on the example: status $?: $out"
-[ "$out" = "$source/examples/plan.vorplex: no findings"$'\n'"plan.svg: no findings" ] ||
+[ "$out" = "$source/examples/plan.vorplex: no findings" ] ||
   fail "vorplex-lint printed: $out"
+# The example's SVG does not come back whole through svg2vorplex (its
+# polygon comes back open, among others): said, and with warnings allowed,
+# status 0.
+out=$(PATH=$tmp/empty "$bin/vorplex-lint" --fail-on=error plan.svg 2>&1) ||
+  fail "vorplex-lint on the example's SVG: status $?: $out"
+[[ $out == *"[polygon-ring]"* ]] || fail "vorplex-lint printed: $out"
 
 # The filters, installed, give the programs' bytes through a pipe.
 "$bin/vorplex-render" <"$source/examples/plan.vorplex" | cmp - "$source/examples/plan.svg" ||

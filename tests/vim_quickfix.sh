@@ -36,4 +36,16 @@ grep -qxF "roof.vorplex:4:1:w:\`VPSQAURE\`: did you mean \`VPSQUARE\`? The line 
   fail "recipe's errorformat: $(cat qf.txt)"
 grep -q '^roof.vorplex:6:1:n:the height becomes 9' qf.txt ||
   fail "recipe's errorformat, no note: $(cat qf.txt)"
+# The brief report with source lines: the fold line, the source lines and
+# their carets are no entries, and each finding keeps its place.
+printf 'VPFILE VERSION 2\n1,2,3\n1,2,3\n1,2,3\nVPSQAURE 10,10,5\n' >roof.vorplex
+for efm in default recipe; do
+  args=(-c 'set makeprg=vorplex-lint\ --show-source\ --max-findings=2\ %')
+  [ "$efm" = recipe ] &&
+    args+=(-c 'set errorformat=%f:%l:%c:\ %trror:\ %m,%f:%l:%c:\ %tarning:\ %m,%f:%l:%c:\ %tote:\ %m')
+  quickfix "${args[@]}"
+  [ "$(cut -d: -f1-3 qf.txt | tr '\n' ' ')" = "roof.vorplex:2:1 roof.vorplex:3:1 roof.vorplex:5:1 " ] ||
+    fail "$efm errorformat with --show-source: $(cat qf.txt)"
+done
+
 echo "Vim's quickfix list holds the findings"

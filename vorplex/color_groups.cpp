@@ -209,9 +209,18 @@ ColorGroups::ColorGroups(const ColoredLines& lines)
 ColorGroups::ColorGroups(const ColoredLines& lines, uint64_t seed)
     : lines_(lines) {
   if (lines.size() < (size_t{1} << 31)) {
-    build<uint32_t>(seed);
+    build<uint32_t>(seed, false);
   } else {
-    build<uint64_t>(seed);
+    build<uint64_t>(seed, false);
+  }
+}
+
+ColorGroups::ColorGroups(const ColoredLines& lines, KeepPositions)
+    : lines_(lines) {
+  if (lines.size() < (size_t{1} << 31)) {
+    build<uint32_t>(runSeed(), true);
+  } else {
+    build<uint64_t>(runSeed(), true);
   }
 }
 
@@ -234,7 +243,7 @@ ColorGroups::Group ColorGroups::group(size_t g) const {
 // segment is copied to its group's place. A run of one colour is looked up
 // once.
 template <typename Index>
-void ColorGroups::build(uint64_t seed) {
+void ColorGroups::build(uint64_t seed, bool keepPositions) {
   using Packed = ColoredLines::Packed;
   const std::vector<ColoredLine>& full = lines_.wide_;
   const size_t n = lines_.size();
@@ -346,8 +355,10 @@ void ColorGroups::build(uint64_t seed) {
   // ...and every segment copied to its group's place, which leaves the
   // place where each group ends.
   copy_ = Buffer<Ends>(n);
+  if (keepPositions) positions_ = IndexArray(n, sizeof(Index) == 8);
   {
     Ends* const copy = copy_.get();
+    Index* const positions = keepPositions ? positions_.data<Index>() : nullptr;
     Index* next = nullptr;  // of the last run's group
     uint32_t last = kNoColor;
     size_t i = 0;
@@ -360,12 +371,14 @@ void ColorGroups::build(uint64_t seed) {
           }
           ColoredLine l;
           unpackCorners(p->v, &l.Start, &l.End);
+          if (positions) positions[*next] = static_cast<Index>(i);
           copy[(*next)++] = packEnds(l, i);
           continue;
         }
         last = kNoColor;
         const size_t w = ColoredLines::wideIndex(*p);
         next = &ends[groupOf[numberOf(full[w], w)]];
+        if (positions) positions[*next] = static_cast<Index>(i);
         copy[(*next)++] = packEnds(full[w], i);
       }
     });

@@ -32,6 +32,11 @@ class ColorGroups {
   // form fixes the first seed, so that a test can aim at the hash.
   explicit ColorGroups(const ColoredLines& lines);
   ColorGroups(const ColoredLines& lines, uint64_t seed);
+  // The same, also keeping where each segment stands in `lines`, for
+  // Group::position() (4 or 8 bytes a segment more; the renderer needs
+  // none of it).
+  enum class KeepPositions { kYes };
+  ColorGroups(const ColoredLines& lines, KeepPositions);
 
   ColorGroups(const ColorGroups&) = delete;
   ColorGroups& operator=(const ColorGroups&) = delete;
@@ -42,6 +47,11 @@ class ColorGroups {
     Rgb color() const { return color_; }
     size_t size() const { return count_; }
     Segment operator[](size_t i) const;
+    // Where the group's segment `i` stands in the drawing's lines; only
+    // for groups built with KeepPositions.
+    size_t position(size_t i) const {
+      return static_cast<size_t>(groups_->positions_[first_ + i]);
+    }
 
    private:
     friend class ColorGroups;
@@ -97,7 +107,7 @@ class ColorGroups {
   };
 
   template <typename Index>
-  void build(uint64_t seed);
+  void build(uint64_t seed, bool keepPositions);
   Group group(size_t g) const;
 
   // A segment's end points in the copy, in 8 bytes: four 16-bit words
@@ -120,11 +130,12 @@ class ColorGroups {
   }
 
   const ColoredLines& lines_;
-  size_t count_ = 0;   // groups
-  Buffer<Ends> copy_;  // every segment, in group order
-  IndexArray ends_;    // where each group ends in the copy
-  IndexArray colors_;  // each group's colour: three bytes, or
-                       // kWideColor + its number in wideColors_
+  size_t count_ = 0;      // groups
+  Buffer<Ends> copy_;     // every segment, in group order
+  IndexArray ends_;       // where each group ends in the copy
+  IndexArray colors_;     // each group's colour: three bytes, or
+                          // kWideColor + its number in wideColors_
+  IndexArray positions_;  // each copied segment's place in lines_, if kept
   std::vector<Rgb> wideColors_;
   size_t wideSeeds_ = 0;
   bool sortedWide_ = false;

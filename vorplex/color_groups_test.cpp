@@ -119,6 +119,31 @@ TEST(ColorGroups, AgreesWithAMapOverManySegments) {
   EXPECT_EQ(expectedText(lines), groupsText(groups));
 }
 
+// Kept positions lead from each group's segment back to its line: every
+// line once, in file order within a group, of the group's colour.
+TEST(ColorGroups, KeptPositionsLeadBackToEachLine) {
+  std::vector<ColoredLine> lines;
+  for (int i = 0; i < 5000; ++i)
+    lines.push_back(i % 11 == 0 ? seg(kBig + i, i, 300 + i % 3, 0, 0)
+                                : seg(i, -i, i % 7, 0, i % 2));
+  ColoredLines store;
+  store = lines;
+  const ColorGroups groups(store, ColorGroups::KeepPositions::kYes);
+  std::vector<int> met(lines.size(), 0);
+  for (const ColorGroups::Group& group : groups) {
+    for (size_t i = 0; i < group.size(); ++i) {
+      const size_t at = group.position(i);
+      ASSERT_LT(at, lines.size());
+      ++met[at];
+      const ColoredLine& l = lines[at];
+      EXPECT_EQ(text(Segment{l.Start, l.End}), text(group[i])) << at;
+      EXPECT_EQ(text(Rgb{l.R, l.G, l.B}), text(group.color())) << at;
+      if (i > 0) EXPECT_LT(group.position(i - 1), at) << at;
+    }
+  }
+  EXPECT_EQ(std::vector<int>(lines.size(), 1), met);
+}
+
 // A hash of wide colours that is aimed at (its seed known) gives up on a
 // probe past its bound and tries another seed: the groups stay the same.
 TEST(ColorGroups, WideColoursAimedAtTheSeedTakeAnother) {

@@ -28,15 +28,20 @@ Kind classify(std::string_view line, bool isV2) {
 // The plain form of a shape or segment, read in one pass: `count` numbers
 // cut by commas, then nothing or "..r,g,b" with three numbers. Sets
 // `*color` only when it is there. False for anything else, which the
-// general rules then read; on the plain form both agree.
+// general rules then read, as they read a number outside the range; on the
+// plain form both agree.
 //   "1,2,3,4..5,6,7" gives {1,2,3,4} and rgb(5,6,7); "1,2,3,4..5,6" false
 bool readPlain(std::string_view text, size_t count, int64_t* values,
                Rgb* color) {
   const char* p = text.data();
   const char* const end = p + text.size();
+  // A number outside the range is left to the slow path, which reads it
+  // as the same nearest end and tells the observer so.
+  bool inRange = true;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0 && (p == end || *p++ != ',')) return false;
-    if (!vp::scanDecimal(&p, end, &values[i])) return false;
+    if (!vp::scanDecimal(&p, end, &values[i], &inRange) || !inRange)
+      return false;
   }
   if (p == end) return true;
   if (end - p < 2 || p[0] != '.' || p[1] != '.') return false;
@@ -44,7 +49,7 @@ bool readPlain(std::string_view text, size_t count, int64_t* values,
   int64_t c[3];
   for (size_t i = 0; i < 3; ++i) {
     if (i > 0 && (p == end || *p++ != ',')) return false;
-    if (!vp::scanDecimal(&p, end, &c[i])) return false;
+    if (!vp::scanDecimal(&p, end, &c[i], &inRange) || !inRange) return false;
   }
   if (p != end) return false;
   *color = Rgb{c[0], c[1], c[2]};
@@ -310,7 +315,7 @@ ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
     ++lineNum;
     const std::string_view line = trimLine(raw);
     const Kind kind =
-        line == "VPEXIT" ? Kind::kEndMarker : classify(line, drawing->isV2);
+        line == kEndMarker ? Kind::kEndMarker : classify(line, drawing->isV2);
     if (observer) observer->line(lineNum, raw, line, kind);
     if (kind == Kind::kEndMarker) return ReadResult::kDone;
     body.apply(line, kind);

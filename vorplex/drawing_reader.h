@@ -12,20 +12,18 @@
 
 namespace vorplex {
 
-// The two header lines, compared byte for byte with the first line.
+// The drawing format's words, which the checker and the playground read
+// from here: the two headers, the end marker and the body keywords.
 inline constexpr std::string_view kHeaderV2 = "VPFILE VERSION 2";
 inline constexpr std::string_view kHeaderV1 = "VORPLEX FILE FORMAT V1";
+inline constexpr std::string_view kEndMarker = "VPEXIT";  // alone on its line
 
-// A keyword a body line may begin with ("VPEXIT", which must be the whole
-// line, aside).
 struct Keyword {
-  std::string_view text;
+  std::string_view text;  // at the start of the trimmed line
   LineKind kind;
   bool v2Only;  // in version 1 such a line is a segment line
 };
-
-// Every keyword, in the order the reader tests them; no keyword is a
-// prefix of another.
+// In the order the reader tries them; no keyword is a prefix of another.
 inline constexpr Keyword kKeywords[] = {
     {"VPRESDEFINEX", LineKind::kWidth, false},
     {"VPRESDEFINEY", LineKind::kHeight, false},
@@ -38,6 +36,12 @@ inline constexpr Keyword kKeywords[] = {
     {"VPCIRCLE", LineKind::kCircle, true},
     {"VPSQUARE", LineKind::kSquare, true},
 };
+
+// The renderer's fatal messages for a read that does not end in kDone
+// (kLineTooLong's and kReadFailed's is followed by the reader's reason).
+inline constexpr char kEmptyFileMessage[] = "File is empty!";
+inline constexpr char kBadHeaderMessage[] = "Invalid file header!";
+inline constexpr char kReadFailedMessage[] = "Error reading file: ";
 
 // The caption of a "VPTXT" line: the bytes strictly between its first and
 // its last apostrophe; empty with fewer than two apostrophes.
@@ -56,7 +60,8 @@ enum class ReadResult {
 // Reads every line of `lines` into `*drawing` (reset first), telling
 // `observer`, when given, what it does with each (VerboseLog prints the
 // --verbose lines). Anything but kDone means the run must end; only
-// kLineTooLong ("line 4 is too long: ...") and kReadFailed fill `*err`. Flaws inside body lines are passed over, never errors. Without an
+// kLineTooLong ("line 4 is too long: ...") and kReadFailed fill `*err`.
+// Flaws inside body lines are passed over, never errors. Without an
 // observer nothing is printed and nothing is done beyond the reading.
 ReadResult readDrawing(LineReader& lines, ReadingObserver* observer,
                        Drawing* drawing, std::string* err);

@@ -45,12 +45,12 @@ int main(int argc, char** argv) {
   switch (
       vorplex::readDrawing(lines, verbose ? &log : nullptr, &drawing, &err)) {
     case vorplex::ReadResult::kEmpty:
-      vp::fatal("File is empty!");
+      vp::fatal(vorplex::kEmptyFileMessage);
     case vorplex::ReadResult::kBadHeader:
-      vp::fatal("Invalid file header!");
+      vp::fatal(vorplex::kBadHeaderMessage);
     case vorplex::ReadResult::kLineTooLong:
     case vorplex::ReadResult::kReadFailed:
-      vp::fatal("Error reading file: " + err);
+      vp::fatal(vorplex::kReadFailedMessage + err);
     case vorplex::ReadResult::kDone:
       break;
   }

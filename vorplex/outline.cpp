@@ -46,8 +46,14 @@ bool walkRing(const ColorGroups::Group& group, Point (&chain)[4]) {
 }  // namespace
 
 void traceOutlines(const Drawing& d, OutlineSink* sink) {
+  traceOutlines(d, ColorGroups(d.coloredLines), sink);
+}
+
+void traceOutlines(const Drawing& d, const ColorGroups& groups,
+                   OutlineSink* sink) {
   const bool polygonsAllowed = !d.isV2 || d.fillMode;
-  for (const ColorGroups::Group& group : ColorGroups(d.coloredLines)) {
+  for (const ColorGroups::Group& group : groups) {
+    sink->group(group);
     Point chain[4];
     if (group.size() >= 4 && walkRing(group, chain) && polygonsAllowed) {
       sink->polygon(chain, group.color());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "vorplex/color_groups.h"
 #include "vorplex/drawing.h"
 
 namespace vorplex {
@@ -15,6 +16,9 @@ namespace vorplex {
 class OutlineSink {
  public:
   virtual ~OutlineSink() = default;
+  // Before the elements of each colour group: the group itself, so that a
+  // sink can tell which lines of the drawing its elements come from.
+  virtual void group(const ColorGroups::Group& /*group*/) {}
   // A closed group: the four points of its walk and its colour.
   virtual void polygon(const Point (&corners)[4], Rgb color) = 0;
   // One segment drawn as a curve bowed by `strength`.
@@ -35,6 +39,11 @@ class OutlineCounter final : public OutlineSink {
 // nothing. Groups come in the order in which their colour first occurs,
 // so the same drawing always gives the same elements. Never fails.
 void traceOutlines(const Drawing& drawing, OutlineSink* sink);
+
+// The same over groups the caller built from `drawing.coloredLines` (with
+// ColorGroups::KeepPositions, say).
+void traceOutlines(const Drawing& drawing, const ColorGroups& groups,
+                   OutlineSink* sink);
 
 }  // namespace vorplex
 

@@ -149,5 +149,34 @@ TEST(TraceOutlines, CurvesUseTheDrawingsStrength) {
   EXPECT_EQ(curves(lines, -7), assembled(lines, true, true, -7));
 }
 
+// A sink hears of each group before its elements; with positions kept, it
+// can lead every element back to the segment it came from.
+TEST(TraceOutlines, TellsEachGroupBeforeItsElements) {
+  class GroupSink : public OutlineSink {
+   public:
+    void group(const ColorGroups::Group& g) override {
+      const Rgb c = g.color();
+      text += "group " + std::to_string(c.R) + "," + std::to_string(c.G) + "," +
+              std::to_string(c.B) + ":";
+      for (size_t i = 0; i < g.size(); ++i)
+        text += " " + std::to_string(g.position(i));
+      text += "\n";
+    }
+    void polygon(const Point (&)[4], Rgb) override { text += "polygon\n"; }
+    void curve(Point, Point, int64_t, Rgb) override { text += "curve\n"; }
+    std::string text;
+  };
+  Drawing d;
+  d.coloredLines = std::vector<ColoredLine>{seg(A, B), seg(E, A, 9, 9, 9),
+                                            seg(B, C), seg(C, D), seg(D, A)};
+  const ColorGroups groups(d.coloredLines, ColorGroups::KeepPositions::kYes);
+  GroupSink sink;
+  traceOutlines(d, groups, &sink);
+  EXPECT_EQ(
+      "group 0,0,255: 0 2 3 4\npolygon\n"
+      "group 9,9,9: 1\ncurve\n",
+      sink.text);
+}
+
 }  // namespace
 }  // namespace vorplex

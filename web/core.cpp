@@ -4,6 +4,7 @@
 
 #include "common/output_file.h"
 #include "lint/checker.h"
+#include "lint/finding_sink.h"
 #include "svg2vorplex/translate.h"
 #include "svg2vorplex/xml_tokens.h"
 #include "vorplex/drawing_reader.h"
@@ -14,17 +15,29 @@
 namespace vpweb {
 namespace {
 
-void addFindings(const std::vector<vplint::Diagnostic>& diagnostics,
-                 std::vector<Finding>* out) {
-  for (const vplint::Diagnostic& d : diagnostics)
-    out->push_back(Finding{d.line, d.column,
-                           std::string(vplint::severityName(d.severity)),
-                           d.message, d.rule});
+// The checker's findings, folded as the command line folds them: the
+// checker hands them to `fold`, which keeps the shown ones in `list`.
+struct Folding {
+  vplint::FindingList list;
+  vplint::Fold fold{&list, vplint::kDefaultMaxFindings, vplint::RuleSet()};
+
+  Findings take() {
+    Findings out;
+    out.shown = std::move(list.findings);
+    out.folded = fold.folded();
+    return out;
+  }
+};
+
+// The checker's findings for `bytes` read as `name`.
+Findings findingsFor(std::string_view bytes, std::string_view name) {
+  Folding folding;
+  vplint::checkBytes(bytes, name, &folding.fold);
+  return folding.take();
 }
 
-Finding fatal(int64_t line, std::string message) {
-  return Finding{line, line == 0 ? 0 : 1, "error", std::move(message),
-                 "fatal"};
+Fatal fatal(int64_t line, std::string message) {
+  return Fatal{line, std::move(message)};
 }
 
 // Hands each outline to a first sink and, when given, a second.
@@ -32,6 +45,10 @@ class Both final : public vorplex::OutlineSink {
  public:
   Both(vorplex::OutlineSink* first, vorplex::OutlineSink* second)
       : first_(first), second_(second) {}
+  void group(const vorplex::ColorGroups::Group& g) override {
+    first_->group(g);
+    if (second_) second_->group(g);
+  }
   void polygon(const vorplex::Point (&c)[4], vorplex::Rgb color) override {
     first_->polygon(c, color);
     if (second_) second_->polygon(c, color);
@@ -48,41 +65,45 @@ class Both final : public vorplex::OutlineSink {
 };
 
 // One reading of `drawing` by the renderer's reader, the checker riding
-// along when `withFindings`: the fatal message first, then the checker's
-// findings. True when the drawing was read completely into `*parsed`;
-// then(watcher) runs on it before the checker's last step, and hands its
-// trace to `watcher` too where that is not null, so that the checker need
-// not trace the drawing again.
+// along when `withFindings`: the fatal message into `*fatalOut`, the
+// checker's findings into `*findings`. True when the drawing was read
+// completely into `*parsed`; then(watcher) runs on it before the checker's
+// last step, and hands its trace to `watcher` too where that is not null,
+// so that the checker need not trace the drawing again.
 template <typename Then>
 bool readOnce(std::string_view drawing, bool withFindings,
-              vorplex::Drawing* parsed, std::vector<Finding>* findings,
+              vorplex::Drawing* parsed, Fatal* fatalOut, Findings* findings,
               Then&& then) {
   vorplex::LineReader lines;
   lines.openMemory(drawing);
+  Folding folding;
   std::optional<vplint::DrawingCheck> check;
-  if (withFindings) check.emplace();
+  if (withFindings) check.emplace(&folding.fold);
   std::string err;
   const vorplex::ReadResult result = vorplex::readDrawing(
       lines, check ? check->observer() : nullptr, parsed, &err);
   // The renderer's own fatal messages, as its main words them.
   switch (result) {
     case vorplex::ReadResult::kEmpty:
-      findings->push_back(fatal(1, "File is empty!"));
+      *fatalOut = fatal(1, vorplex::kEmptyFileMessage);
       break;
     case vorplex::ReadResult::kBadHeader:
-      findings->push_back(fatal(1, "Invalid file header!"));
+      *fatalOut = fatal(1, vorplex::kBadHeaderMessage);
       break;
     case vorplex::ReadResult::kLineTooLong:
     case vorplex::ReadResult::kReadFailed:
       // The line the reader could not read: the one after those it took.
-      findings->push_back(
-          fatal(lines.lineNumber() + 1, "Error reading file: " + err));
+      *fatalOut =
+          fatal(lines.lineNumber() + 1, vorplex::kReadFailedMessage + err);
       break;
     case vorplex::ReadResult::kDone:
       then(check ? check->outlineWatcher(*parsed) : nullptr);
       break;
   }
-  if (check) addFindings(check->finish(result, err, lines, parsed), findings);
+  if (check) {
+    check->finish(result, err, lines, parsed);
+    *findings = folding.take();
+  }
   return result == vorplex::ReadResult::kDone;
 }
 
@@ -91,7 +112,7 @@ bool readOnce(std::string_view drawing, bool withFindings,
 Rendered render(std::string_view drawing, bool withFindings) {
   Rendered out;
   vorplex::Drawing parsed;
-  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings,
+  out.ok = readOnce(drawing, withFindings, &parsed, &out.fatal, &out.findings,
                     [&](vorplex::OutlineSink* watcher) {
     vp::OutputFile file(&out.svg);
     vorplex::OutlineCounter counter;
@@ -111,7 +132,7 @@ Rendered render(std::string_view drawing, bool withFindings) {
 Drawn draw(std::string_view drawing, bool withFindings) {
   Drawn out;
   vorplex::Drawing parsed;
-  out.ok = readOnce(drawing, withFindings, &parsed, &out.findings,
+  out.ok = readOnce(drawing, withFindings, &parsed, &out.fatal, &out.findings,
                     [&](vorplex::OutlineSink* watcher) {
     buildScene(parsed, &out.scene, watcher);
     out.width = parsed.width;
@@ -130,16 +151,14 @@ Imported importSvg(std::string_view svg) {
     out.ok = true;
   } else {
     out.drawing.clear();
-    out.findings.push_back(fatal(0, "Failed to read SVG file: " + err));
+    out.fatal = fatal(0, svg2vorplex::kReadFailedMessage + err);
   }
-  addFindings(vplint::checkSvg(svg), &out.findings);
+  out.findings = findingsFor(svg, "document.svg");
   return out;
 }
 
-std::vector<Finding> check(std::string_view bytes, std::string_view name) {
-  std::vector<Finding> out;
-  addFindings(vplint::checkBytes(bytes, name), &out);
-  return out;
+Findings check(std::string_view bytes, std::string_view name) {
+  return findingsFor(bytes, name);
 }
 
 }  // namespace vpweb

@@ -11,26 +11,32 @@
 #include <string_view>
 #include <vector>
 
+#include "lint/diagnostic.h"
+#include "lint/fold.h"
 #include "web/scene.h"
 
 namespace vpweb {
 
-// One finding as the page shows it: where (1-based line and column; 0 for
-// the whole input), how grave ("error", "warning", "note"), the message and
-// the name of the rule that found it.
-struct Finding {
-  int64_t line;
-  int64_t column;
-  std::string severity;
-  std::string message;
-  std::string rule;
+// The checker's findings as vorplex-lint shows them by default: of each
+// rule the first few, the rest folded.
+struct Findings {
+  std::vector<vplint::Diagnostic> shown;
+  std::vector<vplint::Fold::Folded> folded;
+};
+
+// A program's fatal message: where (the line, 0 for the whole input) and
+// the words its main prints.
+struct Fatal {
+  int64_t line = 0;
+  std::string message;  // empty when the program does not fail
 };
 
 // The renderer's run over `drawing`, the file's bytes.
 struct Rendered {
-  bool ok = false;   // false where the renderer ends with a fatal message
-  std::string svg;   // the SVG document's bytes; empty unless `ok`
-  std::vector<Finding> findings;  // the fatal message first, then the checker's
+  bool ok = false;  // false where the renderer ends with a fatal message
+  std::string svg;  // the SVG document's bytes; empty unless `ok`
+  Fatal fatal;      // set unless `ok`
+  Findings findings;
   int64_t width = 0;  // the canvas
   int64_t height = 0;
   int64_t shapes = 0;  // circles and squares
@@ -38,8 +44,7 @@ struct Rendered {
   int64_t curves = 0;
 };
 // The checker rides along the renderer's one reading of the drawing;
-// without `withFindings` it does not run, and only the fatal message, if
-// any, is among the findings.
+// without `withFindings` it does not run: the findings are empty.
 Rendered render(std::string_view drawing, bool withFindings = true);
 
 // The renderer's reading and outline assembly over `drawing`, the file's
@@ -47,7 +52,8 @@ Rendered render(std::string_view drawing, bool withFindings = true);
 struct Drawn {
   bool ok = false;  // false where the renderer ends with a fatal message
   Scene scene;      // empty unless `ok`; its counts are the picture's
-  std::vector<Finding> findings;  // as Rendered's
+  Fatal fatal;      // set unless `ok`
+  Findings findings;  // as Rendered's
   int64_t width = 0;  // the canvas
   int64_t height = 0;
 };
@@ -55,15 +61,16 @@ Drawn draw(std::string_view drawing, bool withFindings = true);
 
 // The importer's run over `svg`, the document's bytes.
 struct Imported {
-  bool ok = false;       // false where the importer ends with a fatal message
-  std::string drawing;   // the drawing file's bytes; empty unless `ok`
-  std::vector<Finding> findings;  // the fatal message first, then the checker's
+  bool ok = false;      // false where the importer ends with a fatal message
+  std::string drawing;  // the drawing file's bytes; empty unless `ok`
+  Fatal fatal;          // set unless `ok`
+  Findings findings;
 };
 Imported importSvg(std::string_view svg);
 
 // The checker's findings for `bytes` read as the file `name` (its
 // extension chooses between a drawing and an SVG document).
-std::vector<Finding> check(std::string_view bytes, std::string_view name);
+Findings check(std::string_view bytes, std::string_view name);
 
 }  // namespace vpweb
 

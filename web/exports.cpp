@@ -4,17 +4,21 @@
 // the caller, which also frees them.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "lint/report_formats.h"
+#include "svg2vorplex/translate.h"
+#include "vorplex/drawing_reader.h"
 #include "web/core.h"
 
 namespace {
 
 // A call's outcome as the module hands it over: the output bytes, and the
-// findings packed into one buffer (per finding: line and column as
-// doubles, then the severity, message and rule, each a 32-bit length and
-// its bytes; all little-endian, as WebAssembly is).
+// findings as the checker's JSON Lines (vorplex-lint --format=json): the
+// program's fatal message first (rule "fatal"), then each finding shown,
+// then each fold.
 struct Result {
   bool ok = false;
   std::string output;
@@ -28,22 +32,18 @@ void putBytes(std::string* out, const void* data, size_t size) {
   out->append(static_cast<const char*>(data), size);
 }
 
-void putText(std::string* out, const std::string& text) {
-  const uint32_t size = static_cast<uint32_t>(text.size());
-  putBytes(out, &size, sizeof size);
-  out->append(text);
-}
-
-std::string packFindings(const std::vector<vpweb::Finding>& findings) {
+std::string findingLines(const vpweb::Fatal& fatal,
+                         const vpweb::Findings& findings) {
   std::string out;
-  for (const vpweb::Finding& f : findings) {
-    const double where[2] = {static_cast<double>(f.line),
-                             static_cast<double>(f.column)};
-    putBytes(&out, where, sizeof where);
-    putText(&out, f.severity);
-    putText(&out, f.message);
-    putText(&out, f.rule);
-  }
+  if (!fatal.message.empty())
+    out += "{\"line\": " + std::to_string(fatal.line) +
+           ", \"column\": " + (fatal.line == 0 ? "0" : "1") +
+           ", \"severity\": \"error\", \"rule\": \"fatal\", \"message\": " +
+           vplint::jsonString(fatal.message) + "}\n";
+  for (const vplint::Diagnostic& d : findings.shown)
+    out += vplint::jsonFinding("", d);
+  for (const vplint::Fold::Folded& f : findings.folded)
+    out += vplint::jsonFolded("", f.rule, f.count);
   return out;
 }
 
@@ -61,12 +61,12 @@ Result* vpw_render(const char* data, size_t size, int withFindings) {
   auto* result = new Result;
   result->ok = rendered.ok;
   result->output = std::move(rendered.svg);
-  result->findings = packFindings(rendered.findings);
-  const double numbers[5] = {
-      static_cast<double>(rendered.width), static_cast<double>(rendered.height),
-      static_cast<double>(rendered.shapes),
-      static_cast<double>(rendered.polygons),
-      static_cast<double>(rendered.curves)};
+  result->findings = findingLines(rendered.fatal, rendered.findings);
+  const double numbers[5] = {static_cast<double>(rendered.width),
+                             static_cast<double>(rendered.height),
+                             static_cast<double>(rendered.shapes),
+                             static_cast<double>(rendered.polygons),
+                             static_cast<double>(rendered.curves)};
   std::memcpy(result->numbers, numbers, sizeof numbers);
   return result;
 }
@@ -78,7 +78,7 @@ Result* vpw_draw(const char* data, size_t size, int withFindings) {
   const std::vector<double>& ops = drawn.scene.ops;
   putBytes(&result->output, ops.data(), ops.size() * sizeof(double));
   result->output += drawn.scene.texts;
-  result->findings = packFindings(drawn.findings);
+  result->findings = findingLines(drawn.fatal, drawn.findings);
   const double numbers[6] = {
       static_cast<double>(drawn.width), static_cast<double>(drawn.height),
       static_cast<double>(drawn.scene.shapes),
@@ -94,7 +94,7 @@ Result* vpw_import(const char* data, size_t size) {
   auto* result = new Result;
   result->ok = imported.ok;
   result->output = std::move(imported.drawing);
-  result->findings = packFindings(imported.findings);
+  result->findings = findingLines(imported.fatal, imported.findings);
   return result;
 }
 
@@ -102,8 +102,45 @@ Result* vpw_check(const char* data, size_t size, const char* name,
                   size_t nameSize) {
   auto* result = new Result;
   result->ok = true;
-  result->findings =
-      packFindings(vpweb::check(bytes(data, size), bytes(name, nameSize)));
+  result->findings = findingLines(
+      vpweb::Fatal{}, vpweb::check(bytes(data, size), bytes(name, nameSize)));
+  return result;
+}
+
+// The drawing format's words and the imported elements, as the readers
+// have them, for the page's highlighting, and the checker's rules: one JSON
+// object as the output.
+Result* vpw_vocabulary() {
+  const auto list = [](const auto& words, auto text) {
+    std::string out = "[";
+    for (const auto& w : words)
+      out += (out.size() > 1 ? ", " : "") + vplint::jsonString(text(w));
+    return out + "]";
+  };
+  const auto same = [](std::string_view w) { return w; };
+  auto* result = new Result;
+  result->ok = true;
+  result->output =
+      "{\"headers\": " +
+      list(std::initializer_list<std::string_view>{vorplex::kHeaderV2,
+                                                   vorplex::kHeaderV1},
+           same) +
+      ", \"endMarker\": " + vplint::jsonString(vorplex::kEndMarker) +
+      ", \"keywords\": " +
+      list(vorplex::kKeywords,
+           [](const vorplex::Keyword& k) { return k.text; }) +
+      ", \"importedElements\": " + list(svg2vorplex::kImportedElements, same);
+  // The checker's rules: name, severity and summary of each row.
+  result->output += ", \"rules\": [";
+  for (size_t i = 0; i < vplint::kRuleCount; ++i) {
+    const vplint::Rule& r = vplint::kRules[i];
+    result->output += std::string(i == 0 ? "" : ", ") +
+                      "{\"name\": " + vplint::jsonString(r.name) +
+                      ", \"severity\": " +
+                      vplint::jsonString(vplint::severityName(r.severity)) +
+                      ", \"summary\": " + vplint::jsonString(r.summary) + "}";
+  }
+  result->output += "]}";
   return result;
 }
 

@@ -27,7 +27,36 @@ const cases = [
   ['a.vorplex:7:3: fatal: not a severity [x]', null],
   ['a.vorplex:7: error: no column [x]', null],
   ['Usage: vorplex-lint [options] FILE...', null],
+  // The fold line and the source line with its caret: no problem each.
+  ['plan.svg: \u2026 and 3,678 more `path-command` findings', null],
+  ['VPCIRCLE 330, 240, 30', null],
+  ['             ^~~~', null],
+  ['a.vorplex:2:1: warning: x [y]', ['a.vorplex', '2', '1', 'warning', 'x', 'y']],
 ];
+
+// With the checker at hand (the second argument), its own output in the
+// brief form with source lines: each finding line is a problem with its
+// fields, every other line none.
+if (process.argv[3]) {
+  const { spawnSync } = require('child_process');
+  const os = require('os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vorplex-matcher-'));
+  const file = path.join(dir, 'roof.vorplex');
+  fs.writeFileSync(file, 'VPFILE VERSION 2\nVPCIRCLE 330, 240, 30\n' + '1,2,3\n'.repeat(8));
+  const run = spawnSync(path.resolve(process.argv[3]), ['--show-source', '--max-findings=2', file],
+    { encoding: 'utf8' });
+  fs.rmSync(dir, { recursive: true, force: true });
+  const lines = run.stdout.split('\n').filter((l) => l !== '');
+  const finding = /^(.*):(\d+):(\d+): (warning): (.*) \[(read-as-zero|field-count)\]$/;
+  if (lines.length !== 2 * 3 + 2 * 3 + 1) {
+    console.error(`FAIL: the checker printed ${lines.length} lines:\n${run.stdout}`);
+    process.exit(1);
+  }
+  for (const line of lines) {
+    const m = finding.exec(line);
+    cases.push([line, m ? m.slice(1, 7) : null]);
+  }
+}
 
 let failures = 0;
 for (const [line, expected] of cases) {

@@ -285,7 +285,7 @@ function show(result, asked) {
     $('stats').textContent = 'no picture';
   }
   shownVersion = asked;
-  if (asked === version) showFindings(result.diagnostics);
+  if (asked === version) showFindings(result.diagnostics, result.folded ?? []);
 }
 
 // ---- findings ----------------------------------------------------------------
@@ -316,7 +316,18 @@ function withoutEchoedFatal(findings) {
     !findings.some((g) => g !== f && g.severity === 'error' && g.line === f.line));
 }
 
-function findingItems(list, findings, jump) {
+// The folds behind the findings: "… and 3,678 more `path-command`
+// findings", as vorplex-lint prints them.
+function foldItems(folded) {
+  return folded.map((f) => {
+    const item = document.createElement('li');
+    item.className = 'folded';
+    item.append(Object.assign(document.createElement('span'), { textContent: f.message }));
+    return item;
+  });
+}
+
+function findingItems(list, findings, jump, folded = []) {
   list.replaceChildren(...findings.map((f) => {
     const item = document.createElement('li');
     // A finding in the editor's text is a button that goes to its line;
@@ -335,11 +346,39 @@ function findingItems(list, findings, jump) {
     if (jump) row.addEventListener('click', () => jump(f));
     item.append(row);
     return item;
-  }));
+  }), ...foldItems(folded));
 }
 
-function showFindings(all) {
-  const findings = withoutEchoedFatal(all);
+// The rule filter: every rule of the findings and folds shown, with its
+// count; the choice stays while the drawing changes, as long as the rule
+// is found.
+let shownFindings = { findings: [], folded: [] };
+// Each rule's summary, from the checker's rule table, as the option's tip.
+const ruleSummaries = new Map();
+ask('vocabulary').then((words) => {
+  for (const rule of words.rules ?? []) ruleSummaries.set(rule.name, rule.summary);
+  for (const option of $('rule-filter').options) option.title = ruleSummaries.get(option.value) ?? '';
+});
+function ruleChoices(findings, folded) {
+  const counts = new Map();
+  for (const f of findings) if (f.rule) counts.set(f.rule, (counts.get(f.rule) ?? 0) + 1);
+  for (const f of folded) counts.set(f.rule, (counts.get(f.rule) ?? 0) + f.folded);
+  const filter = $('rule-filter');
+  const chosen = filter.value;
+  const all = [...counts.values()].reduce((a, b) => a + b, 0);
+  filter.replaceChildren(new Option(`every rule (${all})`, ''),
+    ...[...counts.keys()].sort().map((rule) => Object.assign(new Option(`${rule} (${counts.get(rule)})`, rule),
+      { title: ruleSummaries.get(rule) ?? '' })));
+  filter.value = counts.has(chosen) ? chosen : '';
+  return filter.value;
+}
+
+function showFindings(allFindings, allFolded) {
+  shownFindings = { findings: allFindings, folded: allFolded };
+  const unechoed = withoutEchoedFatal(allFindings);
+  const rule = ruleChoices(unechoed, allFolded);
+  const findings = rule ? unechoed.filter((f) => f.rule === rule) : unechoed;
+  const folded = rule ? allFolded.filter((f) => f.rule === rule) : allFolded;
   const doc = view.state.doc;
   view.dispatch(setDiagnostics(view.state, findings.map((f) => ({
     ...position(doc, f),
@@ -351,7 +390,7 @@ function showFindings(all) {
     const { from } = position(view.state.doc, f);
     view.dispatch({ selection: EditorSelection.cursor(from), scrollIntoView: true });
     view.focus();
-  });
+  }, folded);
   if (findings.length === 0) $('findings').replaceChildren(Object.assign(document.createElement('li'), { textContent: 'none' }));
 }
 
@@ -363,7 +402,8 @@ function showImport(from) {
   if (!from) return;
   const findings = withoutEchoedFatal(from.findings);
   findingItems($('import-findings'), findings.length ? findings
-    : [{ line: 0, column: 0, severity: 'note', message: 'imported without findings', rule: '' }], null);
+    : [{ line: 0, column: 0, severity: 'note', message: 'imported without findings', rule: '' }], null,
+  from.folded ?? []);
 }
 
 // ---- a notice that stays until it is dismissed ------------------------------
@@ -400,7 +440,7 @@ async function openFile(file) {
 
 async function importSvg(bytes, name) {
   const result = await ask('import', bytes);
-  const from = { from: name.replace(/^.*[\\/]/, ''), findings: result.diagnostics };
+  const from = { from: name.replace(/^.*[\\/]/, ''), findings: result.diagnostics, folded: result.folded ?? [] };
   if (!result.drawing) {
     showImport(from);
     return;
@@ -513,6 +553,7 @@ async function downloadRaster(type, extension) {
   const blob = await new Promise((resolve) => raster.toBlob(resolve, type, 0.9));
   download(blob, `${baseName}.${extension}`);
 }
+$('rule-filter').addEventListener('change', () => showFindings(shownFindings.findings, shownFindings.folded));
 $('download-png').addEventListener('click', () => downloadRaster('image/png', 'png'));
 $('download-jpg').addEventListener('click', () => downloadRaster('image/jpeg', 'jpg'));
 

@@ -4,7 +4,13 @@
 // reads them: trimmed, then by their start.
 import { StreamLanguage } from '@codemirror/language';
 
-const kHeaders = ['VPFILE VERSION 2', 'VORPLEX FILE FORMAT V1'];
+// The format's words as the renderer's reader has them (the module's
+// vocabulary(); web/test/module_test.mjs holds the two together).
+export const kHeaders = ['VPFILE VERSION 2', 'VORPLEX FILE FORMAT V1'];
+export const kEndMarker = 'VPEXIT';
+export const kKeywords = ['VPRESDEFINEX', 'VPRESDEFINEY', 'VPMARGIN', 'VPFONTSIZE', 'VPCURVE',
+  'VPTXT.Top', 'VPTXT.Bottom', 'VPFILL', 'VPCIRCLE', 'VPSQUARE'];
+const kWords = [kEndMarker, ...kKeywords];
 
 export const drawingLanguage = StreamLanguage.define({
   name: 'vorplex',
@@ -19,11 +25,11 @@ export const drawingLanguage = StreamLanguage.define({
       }
     }
     if (stream.eatSpace()) return null;
-    if (stream.match(/^VPTXT\.(Top|Bottom)/)) {
-      state.caption = true;
+    const word = kWords.find((k) => stream.match(k));
+    if (word) {
+      state.caption = word.startsWith('VPTXT.');
       return 'keyword';
     }
-    if (stream.match(/^VP[A-Z]+/)) return 'keyword';
     // The caption: from the first apostrophe to the last one of the line.
     if (state.caption && stream.peek() === "'") {
       const rest = stream.string.slice(stream.pos);

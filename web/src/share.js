@@ -73,7 +73,7 @@ export async function decodeDrawing(text, most = kMostBytes) {
   return out;
 }
 
-// The findings of an import, and the name of what was imported, as text
+// The findings and folds of an import, and the name of what was imported, as text
 // for a link (JSON, compressed as a drawing is).
 export async function encodeImport(imported) {
   return encodeDrawing(new TextEncoder().encode(JSON.stringify(imported)));
@@ -89,7 +89,13 @@ export async function decodeImport(text) {
       severity: ['error', 'warning', 'note'].includes(f.severity) ? f.severity : 'error',
       message: f.message, rule: typeof f.rule === 'string' ? f.rule : '',
     }));
-    return { from: typeof value.from === 'string' ? value.from : '', findings };
+    // The folds behind them ("… and 3 more `path-command` findings").
+    const folded = (Array.isArray(value.folded) ? value.folded : [])
+      .filter((f) => f && typeof f.message === 'string').map((f) => ({
+        rule: typeof f.rule === 'string' ? f.rule : '', severity: f.severity,
+        folded: Number(f.folded) || 0, message: f.message,
+      }));
+    return { from: typeof value.from === 'string' ? value.from : '', findings, folded };
   } catch {
     return null;
   }

@@ -1,6 +1,6 @@
 // The programs' own code in WebAssembly, as an ES module for the page, its
 // worker and node alike: load() resolves to { render, draw, importSvg,
-// check, ready }.
+// vocabulary, check, ready }.
 // Every call takes bytes (a Uint8Array; a string is encoded as UTF-8 once)
 // and gives bytes: nothing is decoded on the way, so a caption's invalid
 // UTF-8 reaches the writer's repair as the file holds it.
@@ -22,8 +22,6 @@ function wasmBinary() {
 // locateFile: the module would otherwise work out where its wasm lies from
 // a URL that a bundled worker does not have.
 const startCore = () => createCore({ wasmBinary: wasmBinary(), locateFile: (name) => name });
-
-const SEVERITIES = new Set(['error', 'warning', 'note']);
 const utf8 = new TextEncoder();
 const text = new TextDecoder();
 
@@ -36,29 +34,19 @@ function toBytes(input, what) {
   throw new TypeError(`${what} must be a Uint8Array or a string`);
 }
 
-// The findings the module packed: per finding line and column (doubles),
-// then severity, message and rule (a 32-bit length and UTF-8 bytes each).
-function unpackFindings(heap, at, size) {
-  const view = new DataView(heap.buffer, at, size);
-  const bytesAt = (offset, length) => heap.subarray(at + offset, at + offset + length);
+// The findings the module wrote, as vorplex-lint --format=json writes them
+// (one object a line): the fatal message and each finding shown go to
+// `findings` ({ line, column, endColumn where known, severity, rule,
+// message }), each fold to `folded` ({ rule, severity, folded, message }).
+function readFindings(bytes) {
   const findings = [];
-  let p = 0;
-  const readText = () => {
-    const length = view.getUint32(p, true);
-    const value = text.decode(bytesAt(p + 4, length));
-    p += 4 + length;
-    return value;
-  };
-  while (p < size) {
-    const line = view.getFloat64(p, true);
-    const column = view.getFloat64(p + 8, true);
-    p += 16;
-    const severity = readText();
-    const message = readText();
-    const rule = readText();
-    findings.push({ line, column, severity: SEVERITIES.has(severity) ? severity : 'error', message, rule });
+  const folded = [];
+  for (const line of text.decode(bytes).split('\n')) {
+    if (line === '') continue;
+    const { file, ...finding } = JSON.parse(line);
+    (finding.folded === undefined ? findings : folded).push(finding);
   }
-  return findings;
+  return { findings, folded };
 }
 
 // What a call gives when the module itself failed (out of memory is the one
@@ -82,11 +70,13 @@ export default async function load() {
   const failed = () => ({
     output: null,
     findings: [{ line: 0, column: 0, severity: 'error', message: kOutOfMemory, rule: 'fatal' }],
+    folded: [],
     numbers: [0, 0, 0, 0, 0, 0],
   });
 
   // Runs one exported function over `inputs` copied into the module's
-  // memory; gives the output bytes (or null), the findings and the numbers.
+  // memory; gives the output bytes (or null), the findings, the folds and
+  // the numbers.
   function call(name, inputs, ...flags) {
     if (core === null) return failed();
     const pointers = [];
@@ -103,11 +93,12 @@ export default async function load() {
       const ok = core._vpw_ok(result) === 1;
       const outAt = core._vpw_output(result);
       const output = ok ? heap.slice(outAt, outAt + core._vpw_output_size(result)) : null;
-      const findings = unpackFindings(heap, core._vpw_findings(result), core._vpw_findings_size(result));
+      const findingsAt = core._vpw_findings(result);
+      const { findings, folded } = readFindings(heap.subarray(findingsAt, findingsAt + core._vpw_findings_size(result)));
       const numbers = Array.from(new Float64Array(heap.buffer, core._vpw_numbers(result), 6));
       core._vpw_free(result);
       for (const p of pointers) core._vpw_release(p);
-      return { output, findings, numbers };
+      return { output, findings, folded, numbers };
     } catch (e) {
       // The module aborted (it has no exceptions to recover with).
       core = null;
@@ -120,15 +111,17 @@ export default async function load() {
   }
 
   return {
-    // { svg, diagnostics, width, height, shapes, polygons, curves }; with
-    // { findings: false } the checker does not run, and the diagnostics
-    // hold only the renderer's fatal message, if any.
+    // { svg, diagnostics, folded, width, height, shapes, polygons, curves };
+    // with { findings: false } the checker does not run, and the
+    // diagnostics hold only the renderer's fatal message, if any. The
+    // checker's findings are folded as vorplex-lint folds them: of each
+    // rule the first five, the rest counted in `folded`.
     render(drawing, { findings = true } = {}) {
       const r = call('vpw_render', [toBytes(drawing, 'drawing')], findings ? 1 : 0);
       const [width, height, shapes, polygons, curves] = r.numbers;
-      return { svg: r.output, diagnostics: r.findings, width, height, shapes, polygons, curves };
+      return { svg: r.output, diagnostics: r.findings, folded: r.folded, width, height, shapes, polygons, curves };
     },
-    // { scene, diagnostics, width, height, shapes, polygons, curves }: what
+    // { scene, diagnostics, folded, width, height, shapes, polygons, curves }: what
     // render's SVG would show, as drawing operations for a canvas (see
     // scene.js), from the same one reading, with no SVG text made.
     draw(drawing, { findings = true } = {}) {
@@ -139,17 +132,23 @@ export default async function load() {
         const ops = new Float64Array(r.output.buffer, r.output.byteOffset, opsSize / 8);
         scene = { ops, texts: r.output.subarray(opsSize) };
       }
-      return { scene, diagnostics: r.findings, width, height, shapes, polygons, curves };
+      return { scene, diagnostics: r.findings, folded: r.folded, width, height, shapes, polygons, curves };
     },
-    // { drawing, diagnostics }
+    // { drawing, diagnostics, folded }
     importSvg(svg) {
       const r = call('vpw_import', [toBytes(svg, 'svg')]);
-      return { drawing: r.output, diagnostics: r.findings };
+      return { drawing: r.output, diagnostics: r.findings, folded: r.folded };
     },
-    // { diagnostics }
+    // { headers, endMarker, keywords, importedElements, rules }: the
+    // readers' words, and the checker's rules ({ name, severity, summary }).
+    vocabulary() {
+      const r = call('vpw_vocabulary', []);
+      return JSON.parse(text.decode(r.output));
+    },
+    // { diagnostics, folded }
     check(bytes, name) {
       const r = call('vpw_check', [toBytes(bytes, 'bytes'), toBytes(String(name ?? ''), 'name')]);
-      return { diagnostics: r.findings };
+      return { diagnostics: r.findings, folded: r.folded };
     },
     // Resolves once the module can be called: at once, unless a failure's
     // fresh module is still loading.

@@ -4,6 +4,7 @@
 //   { id, kind: 'draw', bytes }    the picture drawn; findings and counts back
 //   { id, kind: 'svg', bytes }     the renderer's SVG document
 //   { id, kind: 'import' | 'check', bytes, name }
+//   { id, kind: 'vocabulary' }    the readers' words and the rules
 // and, unanswered, { kind: 'canvas', canvas } and { kind: 'view', view }
 // (which part of the drawing the canvas shows, at what scale).
 import load from './vorplex.js';
@@ -100,6 +101,8 @@ self.onmessage = async (event) => {
     result = { svg: vorplex.render(bytes, { findings: false }).svg };
   } else if (kind === 'import') {
     result = vorplex.importSvg(bytes);
+  } else if (kind === 'vocabulary') {
+    result = vorplex.vocabulary();
   } else {
     result = vorplex.check(bytes, name);
   }

@@ -60,9 +60,10 @@ function rendered(text) {
 }
 
 async function pictureIs(page, svg, what) {
-  // The page makes the SVG only when asked: the renderer's bytes for what
-  // its picture shows.
+  // The page draws on a canvas; the SVG of what it shows is the renderer's
+  // document, which the page hands over on request.
   await page.waitForFunction(async (expected) => {
+    if (document.body.dataset.rendered !== document.body.dataset.version) return false;
     const bytes = await document.body.vorplexSvg();
     return bytes.length === expected.length && bytes.every((b, i) => b === expected[i]);
   }, { timeout: 20000, polling: 100 }, Array.from(svg)).catch(() => assert.fail(`the picture never became ${what}`));

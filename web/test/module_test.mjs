@@ -250,6 +250,16 @@ describe('importSvg is svg2vorplex', () => {
   });
 });
 
+describe('the page speaks the readers\' words', () => {
+  test('the highlighter\'s headers and keywords are the reader\'s', async () => {
+    const words = vorplex.vocabulary();
+    const language = await import('../src/drawing-language.js');
+    assert.deepEqual(language.kHeaders, words.headers);
+    assert.equal(language.kEndMarker, words.endMarker);
+    assert.deepEqual(language.kKeywords, words.keywords);
+  });
+});
+
 describe('check is vorplex-lint', () => {
   test('generated drawings and documents', () => {
     let findings = 0;
@@ -257,11 +267,15 @@ describe('check is vorplex-lint', () => {
       for (const [name, bytes] of [['c.vorplex', drawing(kSeed, i)], ['c.svg', svg(kSeed, i)]]) {
         const what = `${name} ${i} (seed ${kSeed})`;
         const cli = run(programs.lint, [name], name, bytes, name);
-        const mine = vorplex.check(bytes, name).diagnostics;
-        assert.deepEqual(mine.map((d) => formatted(name, d)), lintLines(cli.stdout), what);
+        const checked = vorplex.check(bytes, name);
+        const mine = checked.diagnostics;
+        // The same findings, folded the same way.
+        assert.deepEqual([...mine.map((d) => formatted(name, d)), ...checked.folded.map((f) => `${name}: ${f.message}`)],
+          lintLines(cli.stdout), what);
         // render and importSvg carry the same findings, behind any fatal one.
         const carried = name.endsWith('.svg') ? vorplex.importSvg(bytes) : vorplex.render(bytes);
         assert.deepEqual(carried.diagnostics.filter((d) => d.rule !== 'fatal'), mine, what);
+        assert.deepEqual(carried.folded, checked.folded, what);
         findings += mine.length;
       }
     }

@@ -22,6 +22,7 @@ const webDir = resolve(process.env.VP_WEB_DIR ?? 'build/web');
 const pageUrl = pathToFileURL(join(webDir, 'index.html')).href;
 const svg2vorplex = resolve(process.env.SVG2VORPLEX ?? 'build/default/svg2vorplex/svg2vorplex');
 const vorplex = resolve(process.env.VORPLEX ?? 'build/default/vorplex/vorplex');
+const lint = resolve(process.env.VORPLEX_LINT ?? 'build/default/lint/vorplex-lint');
 
 const kinds = (process.env.VP_WEB_BROWSERS ?? 'chromium,firefox').split(',').filter(Boolean);
 let browser;
@@ -291,6 +292,40 @@ for (const which of kinds) describe(`the playground page in ${which}`, () => {
     // The list takes one to the line.
     await page.click('#findings li button');
     assert.equal(await page.$eval('.cm-activeLineGutter', (e) => e.textContent), '3');
+    await closePage(page);
+  });
+
+  test('findings are folded as vorplex-lint folds them, and the list and margin filtered by rule', async () => {
+    const { page } = await openPage();
+    await replaceText(page, `VPFILE VERSION 2\n${'1,2,3\n'.repeat(8)}VPTXT.Top Hi\n`);
+    const items = () => page.$$eval('#findings li', (list) => list.map((e) => e.textContent));
+    const markers = () => page.$$eval('.cm-lint-marker', (list) => list.length);
+    let shown = await items();
+    assert.equal(shown.length, 7, shown.join('\n'));
+    assert.equal(shown.filter((t) => /\[field-count\]$/.test(t)).length, 5, shown.join('\n'));
+    assert.match(shown[5], /^line 10:1 warning: .*\[caption-quotes\]$/);
+    assert.equal(shown[6], '\u2026 and 3 more `field-count` findings');
+    assert.deepEqual(await page.$$eval('#rule-filter option', (list) => list.map((e) => e.textContent)),
+      ['every rule (9)', 'caption-quotes (1)', 'field-count (8)']);
+    // Each rule's summary from the checker's table, as vorplex-lint lists it.
+    const listed = spawnSync(lint, ['--list-rules'], { encoding: 'utf8' }).stdout;
+    const summary = (rule) => listed.split('\n').find((l) => l.startsWith(`${rule}\t`)).split('\t')[2];
+    await page.waitForFunction(() => document.querySelector('#rule-filter option[value="field-count"]').title !== '');
+    assert.equal(await page.$eval('#rule-filter option[value="field-count"]', (e) => e.title), summary('field-count'));
+    assert.equal(await markers(), 6);
+
+    await page.select('#rule-filter', 'caption-quotes');
+    shown = await items();
+    assert.deepEqual(shown.length, 1, shown.join('\n'));
+    assert.match(shown[0], /\[caption-quotes\]$/);
+    assert.equal(await markers(), 1);
+    // The choice holds while the text changes, and goes once its rule does.
+    await page.keyboard.type('1,2\n');
+    await rendered(page);
+    assert.equal(await page.$eval('#rule-filter', (e) => e.value), 'caption-quotes');
+    await replaceText(page, 'VPFILE VERSION 2\n1,2\n');
+    assert.equal(await page.$eval('#rule-filter', (e) => e.value), '');
+    assert.equal((await items()).length, 1);
     await closePage(page);
   });
 
