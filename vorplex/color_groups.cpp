@@ -236,7 +236,9 @@ ColorGroups::Group ColorGroups::group(size_t g) const {
 template <typename Index>
 void ColorGroups::build(uint64_t seed) {
   using Packed = ColoredLines::Packed;
-  const std::vector<ColoredLine>& full = lines_.wide_;
+  constexpr uint32_t kRef = ColoredLines::kWideColorRef;
+  const BlockList<ColoredLine>& full = lines_.wide_;
+  const BlockList<Rgb>& listed = lines_.wideColors_;
   const size_t n = lines_.size();
 
   // Every colour numbered: those of three bytes by rank...
@@ -246,36 +248,46 @@ void ColorGroups::build(uint64_t seed) {
     for (; p != end; ++p) {
       if (p->v[0] == ColoredLines::kEscape || p->rgb == last) continue;
       last = p->rgb;
-      bytes.add(last);
+      if (last < kRef) bytes.add(last);
     }
   });
-  // ...and the wide ones (of the segments kept in full) after them. A
-  // probe that runs past its bound means that the colours were aimed at
-  // the seed: the next seed is one that nobody can know, as the first was;
-  // past the last, the colours are sorted.
-  Buffer<Index> wideNumber(full.size());
+  // ...and the wide ones after them: first those of the colour list, then
+  // those of the segments kept in full, as wide colour k. A probe that
+  // runs past its bound means that the colours were aimed at the seed: the
+  // next seed is one that nobody can know, as the first was; past the
+  // last, the colours are sorted.
+  const size_t wideCount = listed.size() + full.size();
+  const auto wideAt = [&](size_t k) -> Rgb {
+    if (k < listed.size()) return listed[k];
+    const ColoredLine& l = full[k - listed.size()];
+    return Rgb{l.R, l.G, l.B};
+  };
+  const auto isWideAt = [&](size_t k) {
+    return k < listed.size() || isWide(full[k - listed.size()]);
+  };
+  Buffer<Index> wideNumber(wideCount);
   for (size_t w = 0; w < full.size(); ++w)
     if (!isWide(full[w])) bytes.add(ColoredLines::byteColor(full[w]));
   bool numbered = false;
   for (wideSeeds_ = 0; !numbered && wideSeeds_ < kWideColorSeeds;) {
-    WideColors<Index> table(full.size(),
+    WideColors<Index> table(wideCount,
                             wideSeeds_ == 0 ? seed : mix(seed + wideSeeds_));
     ++wideSeeds_;
     wideColors_.clear();
     numbered = true;
-    for (size_t w = 0; w < full.size() && numbered; ++w) {
-      const ColoredLine& l = full[w];
-      numbered = !isWide(l) ||
-                 table.find(Rgb{l.R, l.G, l.B}, &wideColors_, &wideNumber[w]);
-    }
+    for (size_t k = 0; k < wideCount && numbered; ++k)
+      numbered = !isWideAt(k) || table.find(wideAt(k), &wideColors_,
+                                            &wideNumber[k]);
   }
   if (!numbered) {
     // Numbered in colour order instead, which no drawing can slow.
     sortedWide_ = true;
     std::vector<std::tuple<int64_t, int64_t, int64_t, size_t>> order;
-    for (size_t w = 0; w < full.size(); ++w)
-      if (isWide(full[w]))
-        order.emplace_back(full[w].R, full[w].G, full[w].B, w);
+    for (size_t k = 0; k < wideCount; ++k) {
+      if (!isWideAt(k)) continue;
+      const Rgb c = wideAt(k);
+      order.emplace_back(c.R, c.G, c.B, k);
+    }
     std::sort(order.begin(), order.end());
     wideColors_.clear();
     for (size_t k = 0; k < order.size(); ++k) {
@@ -288,8 +300,16 @@ void ColorGroups::build(uint64_t seed) {
   }
   const size_t byteCount = bytes.finish();
   const size_t colors = byteCount + wideColors_.size();
+  // A packed segment's colour number, and the colour a group keeps.
+  const auto numberOfPacked = [&](uint32_t rgb) -> size_t {
+    return rgb < kRef ? bytes.number(rgb) : byteCount + wideNumber[rgb - kRef];
+  };
+  const auto colorOfPacked = [&](uint32_t rgb) -> uint64_t {
+    return rgb < kRef ? rgb : kWideColor + wideNumber[rgb - kRef];
+  };
+  // The same for a segment kept in full, the w-th.
   const auto numberOf = [&](const ColoredLine& l, size_t w) -> size_t {
-    return isWide(l) ? byteCount + wideNumber[w]
+    return isWide(l) ? byteCount + wideNumber[listed.size() + w]
                      : bytes.number(ColoredLines::byteColor(l));
   };
 
@@ -316,13 +336,13 @@ void ColorGroups::build(uint64_t seed) {
             continue;
           }
           last = p->rgb;
-          number = bytes.number(last);
-          color = last;
+          number = numberOfPacked(last);
+          color = colorOfPacked(last);
         } else {
           last = kNoColor;
           const size_t w = ColoredLines::wideIndex(*p);
           number = numberOf(full[w], w);
-          color = isWide(full[w]) ? kWideColor + wideNumber[w]
+          color = isWide(full[w]) ? kWideColor + wideNumber[listed.size() + w]
                                   : ColoredLines::byteColor(full[w]);
         }
         Index& g = groupOf[number];
@@ -356,7 +376,7 @@ void ColorGroups::build(uint64_t seed) {
         if (p->v[0] != ColoredLines::kEscape) {
           if (p->rgb != last) {
             last = p->rgb;
-            next = &ends[groupOf[bytes.number(last)]];
+            next = &ends[groupOf[numberOfPacked(last)]];
           }
           ColoredLine l;
           unpackCorners(p->v, &l.Start, &l.End);

@@ -62,6 +62,21 @@ void ColoredLines::pushWide(const ColoredLine& line, Packed* p) {
   wide_.push_back(line);
 }
 
+bool ColoredLines::referWideColor(const ColoredLine& line, Packed* p) {
+  const size_t n = wideColors_.size();
+  if (n > 0) {
+    const Rgb& last = wideColors_.back();
+    if (last.R == line.R && last.G == line.G && last.B == line.B) {
+      p->rgb = kWideColorRef + static_cast<uint32_t>(n - 1);
+      return true;
+    }
+  }
+  if (n >= kMostWideColors) return false;
+  wideColors_.push_back(Rgb{line.R, line.G, line.B});
+  p->rgb = kWideColorRef + static_cast<uint32_t>(n);
+  return true;
+}
+
 void ElementList::addCircle(int64_t cx, int64_t cy, int64_t r, Rgb color,
                             bool filled) {
   const int64_t v[kValues] = {cx, cy, r, color.R, color.G, color.B};
