@@ -13,6 +13,7 @@
 
 #include "lint/diagnostic.h"
 #include "lint/picture.h"
+#include "lint/segment_lines.h"
 #include "vorplex/drawing.h"
 #include "vorplex/outline.h"
 #include "vorplex/reading_events.h"
@@ -84,7 +85,7 @@ class DrawingFindings final : public vorplex::ReadingObserver {
   int64_t exitLine_ = 0;
   int64_t drawnCount_ = 0;   // shapes and segments so far
   int64_t firstDrawn_ = 0;   // the line of the first of them
-  std::vector<int64_t> segmentLines_;  // the line of each segment
+  SegmentLines segmentLines_;  // the line of each segment
   class GroupView;
   std::unique_ptr<GroupView> watched_;  // the renderer's trace, when seen
 };
