@@ -17,7 +17,7 @@
 namespace vorplex {
 namespace {
 
-// Group colours from here on are wide ones, numbered in wideColors_.
+// Group colours from here on are wide ones, numbered in wideFirst_.
 constexpr uint64_t kWideColor = uint64_t{1} << 24;
 // Above every colour of three bytes: "no colour seen yet".
 constexpr uint32_t kNoColor = std::numeric_limits<uint32_t>::max();
@@ -155,21 +155,25 @@ class WideColors {
     mask_ = size - 1;
   }
 
-  // The number of `color`, or false when the probe ran too long.
-  bool find(const Rgb& color, std::vector<Rgb>* colors, Index* number) {
+  // The number of wide colour `k`, `color`, or false when the probe ran
+  // too long. `*first` holds, for each number, its first wide colour,
+  // which `colorAt` gives.
+  template <typename ColorAt>
+  bool find(const Rgb& color, size_t k, const ColorAt& colorAt,
+            std::vector<uint64_t>* first, Index* number) {
     const uint64_t h = wideColorHash(color, seed_);
     const auto tag = static_cast<uint32_t>(h >> 32) | 1u;  // 0: empty
     size_t i = static_cast<size_t>(h) & mask_;
     for (size_t probe = 0; probe < kWideColorProbes; ++probe) {
       Slot& slot = slots_[i];
       if (slot.tag == 0) {
-        slot = Slot{tag, static_cast<Index>(colors->size())};
+        slot = Slot{tag, static_cast<Index>(first->size())};
         *number = slot.number;
-        colors->push_back(color);
+        first->push_back(k);
         return true;
       }
       if (slot.tag == tag) {
-        const Rgb& c = (*colors)[slot.number];
+        const Rgb c = colorAt((*first)[slot.number]);
         if (c.R == color.R && c.G == color.G && c.B == color.B) {
           *number = slot.number;
           return true;
@@ -215,6 +219,13 @@ ColorGroups::ColorGroups(const ColoredLines& lines, uint64_t seed)
   }
 }
 
+Rgb ColorGroups::wideColor(size_t k) const {
+  const BlockList<Rgb>& listed = lines_.wideColors_;
+  if (k < listed.size()) return listed[k];
+  const ColoredLine& l = lines_.wide_[k - listed.size()];
+  return Rgb{l.R, l.G, l.B};
+}
+
 ColorGroups::Group ColorGroups::group(size_t g) const {
   Group group;
   group.groups_ = this;
@@ -223,7 +234,7 @@ ColorGroups::Group ColorGroups::group(size_t g) const {
   const uint64_t color = colors_[g];
   group.color_ = color < kWideColor
                      ? ColoredLines::colorOfBytes(static_cast<uint32_t>(color))
-                     : wideColors_[color - kWideColor];
+                     : wideColor(wideFirst_[color - kWideColor]);
   return group;
 }
 
@@ -257,11 +268,7 @@ void ColorGroups::build(uint64_t seed) {
   // next seed is one that nobody can know, as the first was; past the
   // last, the colours are sorted.
   const size_t wideCount = listed.size() + full.size();
-  const auto wideAt = [&](size_t k) -> Rgb {
-    if (k < listed.size()) return listed[k];
-    const ColoredLine& l = full[k - listed.size()];
-    return Rgb{l.R, l.G, l.B};
-  };
+  const auto wideAt = [this](size_t k) { return wideColor(k); };
   const auto isWideAt = [&](size_t k) {
     return k < listed.size() || isWide(full[k - listed.size()]);
   };
@@ -273,10 +280,10 @@ void ColorGroups::build(uint64_t seed) {
     WideColors<Index> table(wideCount,
                             wideSeeds_ == 0 ? seed : mix(seed + wideSeeds_));
     ++wideSeeds_;
-    wideColors_.clear();
+    wideFirst_.clear();
     numbered = true;
     for (size_t k = 0; k < wideCount && numbered; ++k)
-      numbered = !isWideAt(k) || table.find(wideAt(k), &wideColors_,
+      numbered = !isWideAt(k) || table.find(wideAt(k), k, wideAt, &wideFirst_,
                                             &wideNumber[k]);
   }
   if (!numbered) {
@@ -289,17 +296,17 @@ void ColorGroups::build(uint64_t seed) {
       order.emplace_back(c.R, c.G, c.B, k);
     }
     std::sort(order.begin(), order.end());
-    wideColors_.clear();
+    wideFirst_.clear();
     for (size_t k = 0; k < order.size(); ++k) {
       const auto& [r, g, b, w] = order[k];
       if (k == 0 || std::get<0>(order[k - 1]) != r ||
           std::get<1>(order[k - 1]) != g || std::get<2>(order[k - 1]) != b)
-        wideColors_.push_back(Rgb{r, g, b});
-      wideNumber[w] = static_cast<Index>(wideColors_.size() - 1);
+        wideFirst_.push_back(w);
+      wideNumber[w] = static_cast<Index>(wideFirst_.size() - 1);
     }
   }
   const size_t byteCount = bytes.finish();
-  const size_t colors = byteCount + wideColors_.size();
+  const size_t colors = byteCount + wideFirst_.size();
   // A packed segment's colour number, and the colour a group keeps.
   const auto numberOfPacked = [&](uint32_t rgb) -> size_t {
     return rgb < kRef ? bytes.number(rgb) : byteCount + wideNumber[rgb - kRef];

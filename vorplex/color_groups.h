@@ -99,6 +99,8 @@ class ColorGroups {
   template <typename Index>
   void build(uint64_t seed);
   Group group(size_t g) const;
+  // Wide colour `k` of the store, as wideFirst_ counts them.
+  Rgb wideColor(size_t k) const;
 
   // A segment's end points in the copy, in 8 bytes: four 16-bit words
   // (drawings are rarely wider than 32767), or the escape word and, in
@@ -124,8 +126,10 @@ class ColorGroups {
   Buffer<Ends> copy_;  // every segment, in group order
   IndexArray ends_;    // where each group ends in the copy
   IndexArray colors_;  // each group's colour: three bytes, or
-                       // kWideColor + its number in wideColors_
-  std::vector<Rgb> wideColors_;
+                       // kWideColor + its number in wideFirst_
+  // For each wide colour's number, the first of its kind among the wide
+  // colours of the store: its colour list, then its segments kept in full.
+  std::vector<uint64_t> wideFirst_;
   size_t wideSeeds_ = 0;
   bool sortedWide_ = false;
 };
