@@ -220,9 +220,9 @@ ColorGroups::ColorGroups(const ColoredLines& lines, uint64_t seed)
 }
 
 Rgb ColorGroups::wideColor(size_t k) const {
-  const BlockList<Rgb>& listed = lines_.wideColors_;
-  if (k < listed.size()) return listed[k];
-  const ColoredLine& l = lines_.wide_[k - listed.size()];
+  const size_t listed = lines_.wideColors_.size();
+  if (k < listed) return lines_.wideColor(k);
+  const ColoredLine& l = lines_.wide_[k - listed];
   return Rgb{l.R, l.G, l.B};
 }
 
@@ -249,7 +249,7 @@ void ColorGroups::build(uint64_t seed) {
   using Packed = ColoredLines::Packed;
   constexpr uint32_t kRef = ColoredLines::kWideColorRef;
   const BlockList<ColoredLine>& full = lines_.wide_;
-  const BlockList<Rgb>& listed = lines_.wideColors_;
+  const BlockList<ColoredLines::WideColor>& listed = lines_.wideColors_;
   const size_t n = lines_.size();
 
   // Every colour numbered: those of three bytes by rank...
@@ -273,6 +273,8 @@ void ColorGroups::build(uint64_t seed) {
     return k < listed.size() || isWide(full[k - listed.size()]);
   };
   Buffer<Index> wideNumber(wideCount);
+  // Room for them all at once: growing by doubling would hold two copies.
+  wideFirst_.reserve(wideCount);
   for (size_t w = 0; w < full.size(); ++w)
     if (!isWide(full[w])) bytes.add(ColoredLines::byteColor(full[w]));
   bool numbered = false;

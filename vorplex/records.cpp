@@ -62,17 +62,27 @@ void ColoredLines::pushWide(const ColoredLine& line, Packed* p) {
   wide_.push_back(line);
 }
 
+void ColoredLines::pushOther(const ColoredLine& line, Packed* p) {
+  if (isByteColor(line) || !packCorners(line, p->v) ||
+      !referWideColor(line, p))
+    pushWide(line, p);
+}
+
 bool ColoredLines::referWideColor(const ColoredLine& line, Packed* p) {
   const size_t n = wideColors_.size();
   if (n > 0) {
-    const Rgb& last = wideColors_.back();
+    const WideColor& last = wideColors_.back();
     if (last.R == line.R && last.G == line.G && last.B == line.B) {
       p->rgb = kWideColorRef + static_cast<uint32_t>(n - 1);
       return true;
     }
   }
   if (n >= kMostWideColors) return false;
-  wideColors_.push_back(Rgb{line.R, line.G, line.B});
+  const int64_t c[3] = {line.R, line.G, line.B};
+  if (!fitsWords(c, 3)) return false;
+  wideColors_.push_back(WideColor{static_cast<int32_t>(line.R),
+                                  static_cast<int32_t>(line.G),
+                                  static_cast<int32_t>(line.B)});
   p->rgb = kWideColorRef + static_cast<uint32_t>(n);
   return true;
 }

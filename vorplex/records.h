@@ -185,12 +185,10 @@ class ColoredLines {
     if (size_ == 0 || (size_ >= kFirst && (size_ - kFirst) % kBlock == 0))
       newBlock();
     Packed& p = at(size_);
-    if (!packCorners(line, p.v)) {
-      pushWide(line, &p);
-    } else if (isByteColor(line)) {
+    if (isByteColor(line) && packCorners(line, p.v)) {
       p.rgb = byteColor(line);
-    } else if (!referWideColor(line, &p)) {
-      pushWide(line, &p);
+    } else {
+      pushOther(line, &p);
     }
     ++size_;
   }
@@ -203,7 +201,7 @@ class ColoredLines {
     if (p.v[0] == kEscape) return wide_[wideIndex(p)];
     ColoredLine line;
     unpackCorners(p.v, &line.Start, &line.End);
-    const Rgb color = p.rgb >= kWideColorRef ? wideColors_[p.rgb - kWideColorRef]
+    const Rgb color = p.rgb >= kWideColorRef ? wideColor(p.rgb - kWideColorRef)
                                              : colorOfBytes(p.rgb);
     line.R = color.R;
     line.G = color.G;
@@ -255,6 +253,14 @@ class ColoredLines {
     int32_t v[4];  // Start.X, Start.Y, End.X, End.Y
     uint32_t rgb;  // R, G and B from the lowest byte up, or a reference
   };
+  // A colour past a byte whose components fit in 32 bits.
+  struct WideColor {
+    int32_t R, G, B;
+  };
+  Rgb wideColor(size_t k) const {
+    const WideColor& c = wideColors_[k];
+    return Rgb{c.R, c.G, c.B};
+  }
   static bool isByte(int64_t c) { return c >= 0 && c <= 255; }
   static uint64_t wideIndex(const Packed& p) {
     return static_cast<uint32_t>(p.v[1]) |
@@ -275,10 +281,14 @@ class ColoredLines {
     if (i < kFirst) return blocks_[0][i];
     return blocks_[1 + (i - kFirst) / kBlock][(i - kFirst) % kBlock];
   }
+  // A segment with a colour past a byte or a coordinate past 32 bits,
+  // out of the way of the common case: referWideColor, else pushWide.
+  void pushOther(const ColoredLine& line, Packed* p);
   // The escape word, then where the full record is.
   void pushWide(const ColoredLine& line, Packed* p);
   // Points `p` at the line's colour in wideColors_, added there unless it
-  // is the last one; false when the list is full.
+  // is the last one; false when the list is full or a component does not
+  // fit in 32 bits.
   bool referWideColor(const ColoredLine& line, Packed* p);
 
   // Colour grouping reads the packed records themselves.
@@ -286,7 +296,7 @@ class ColoredLines {
 
   std::vector<Block<Packed>> blocks_;
   BlockList<ColoredLine> wide_;  // segments with a coordinate beyond 32 bits
-  BlockList<Rgb> wideColors_;    // colours beyond three bytes, once a run
+  BlockList<WideColor> wideColors_;  // colours past a byte, once a run
   size_t size_ = 0;
 };
 
