@@ -37,6 +37,13 @@ TEST(SegmentLines, GivesBackTheLineOfEverySegment) {
     ASSERT_EQ(expected.size(), lines.size()) << c.name;
     for (size_t i = 0; i < expected.size(); ++i)
       ASSERT_EQ(expected[i], lines[i]) << c.name << ", segment " << i;
+    // Out of order too: backwards, and leaps both ways.
+    for (size_t i = expected.size(); i-- > 0;)
+      ASSERT_EQ(expected[i], lines[i]) << c.name << ", back at " << i;
+    for (size_t k = 0; k < 1000; ++k) {
+      const size_t i = k * 7919 % expected.size();
+      ASSERT_EQ(expected[i], lines[i]) << c.name << ", leap to " << i;
+    }
   }
 }
 

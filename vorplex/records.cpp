@@ -68,6 +68,17 @@ void ColoredLines::pushOther(const ColoredLine& line, Packed* p) {
     pushWide(line, p);
 }
 
+ColoredLine ColoredLines::other(const Packed& p) const {
+  if (p.v[0] == kEscape) return wide_[wideIndex(p)];
+  ColoredLine line;
+  unpackCorners(p.v, &line.Start, &line.End);
+  const Rgb color = wideColor(p.rgb - kWideColorRef);
+  line.R = color.R;
+  line.G = color.G;
+  line.B = color.B;
+  return line;
+}
+
 bool ColoredLines::referWideColor(const ColoredLine& line, Packed* p) {
   const size_t n = wideColors_.size();
   if (n > 0) {

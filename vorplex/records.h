@@ -198,11 +198,10 @@ class ColoredLines {
 
   ColoredLine operator[](size_t i) const {
     const Packed& p = at(i);
-    if (p.v[0] == kEscape) return wide_[wideIndex(p)];
+    if (p.v[0] == kEscape || p.rgb >= kWideColorRef) return other(p);
     ColoredLine line;
     unpackCorners(p.v, &line.Start, &line.End);
-    const Rgb color = p.rgb >= kWideColorRef ? wideColor(p.rgb - kWideColorRef)
-                                             : colorOfBytes(p.rgb);
+    const Rgb color = colorOfBytes(p.rgb);
     line.R = color.R;
     line.G = color.G;
     line.B = color.B;
@@ -286,6 +285,8 @@ class ColoredLines {
   void pushOther(const ColoredLine& line, Packed* p);
   // The escape word, then where the full record is.
   void pushWide(const ColoredLine& line, Packed* p);
+  // A segment kept in full or with a listed colour, as it was pushed.
+  ColoredLine other(const Packed& p) const;
   // Points `p` at the line's colour in wideColors_, added there unless it
   // is the last one; false when the list is full or a component does not
   // fit in 32 bits.
