@@ -17,7 +17,7 @@
 namespace vorplex {
 namespace {
 
-// Group colours from here on are wide ones, numbered in wideColors_.
+// Group colours from here on are wide ones, numbered in wideFirst_.
 constexpr uint64_t kWideColor = uint64_t{1} << 24;
 // Above every colour of three bytes: "no colour seen yet".
 constexpr uint32_t kNoColor = std::numeric_limits<uint32_t>::max();
@@ -155,21 +155,25 @@ class WideColors {
     mask_ = size - 1;
   }
 
-  // The number of `color`, or false when the probe ran too long.
-  bool find(const Rgb& color, std::vector<Rgb>* colors, Index* number) {
+  // The number of wide colour `k`, `color`, or false when the probe ran
+  // too long. `*first` holds, for each number, its first wide colour,
+  // which `colorAt` gives.
+  template <typename ColorAt>
+  bool find(const Rgb& color, size_t k, const ColorAt& colorAt,
+            std::vector<uint64_t>* first, Index* number) {
     const uint64_t h = wideColorHash(color, seed_);
     const auto tag = static_cast<uint32_t>(h >> 32) | 1u;  // 0: empty
     size_t i = static_cast<size_t>(h) & mask_;
     for (size_t probe = 0; probe < kWideColorProbes; ++probe) {
       Slot& slot = slots_[i];
       if (slot.tag == 0) {
-        slot = Slot{tag, static_cast<Index>(colors->size())};
+        slot = Slot{tag, static_cast<Index>(first->size())};
         *number = slot.number;
-        colors->push_back(color);
+        first->push_back(k);
         return true;
       }
       if (slot.tag == tag) {
-        const Rgb& c = (*colors)[slot.number];
+        const Rgb c = colorAt((*first)[slot.number]);
         if (c.R == color.R && c.G == color.G && c.B == color.B) {
           *number = slot.number;
           return true;
@@ -224,6 +228,13 @@ ColorGroups::ColorGroups(const ColoredLines& lines, KeepPositions)
   }
 }
 
+Rgb ColorGroups::wideColor(size_t k) const {
+  const size_t listed = lines_.wideColors_.size();
+  if (k < listed) return lines_.wideColor(k);
+  const ColoredLine& l = lines_.wide_[k - listed];
+  return Rgb{l.R, l.G, l.B};
+}
+
 ColorGroups::Group ColorGroups::group(size_t g) const {
   Group group;
   group.groups_ = this;
@@ -232,7 +243,7 @@ ColorGroups::Group ColorGroups::group(size_t g) const {
   const uint64_t color = colors_[g];
   group.color_ = color < kWideColor
                      ? ColoredLines::colorOfBytes(static_cast<uint32_t>(color))
-                     : wideColors_[color - kWideColor];
+                     : wideColor(wideFirst_[color - kWideColor]);
   return group;
 }
 
@@ -245,7 +256,9 @@ ColorGroups::Group ColorGroups::group(size_t g) const {
 template <typename Index>
 void ColorGroups::build(uint64_t seed, bool keepPositions) {
   using Packed = ColoredLines::Packed;
-  const std::vector<ColoredLine>& full = lines_.wide_;
+  constexpr uint32_t kRef = ColoredLines::kWideColorRef;
+  const BlockList<ColoredLine>& full = lines_.wide_;
+  const BlockList<ColoredLines::WideColor>& listed = lines_.wideColors_;
   const size_t n = lines_.size();
 
   // Every colour numbered: those of three bytes by rank...
@@ -255,50 +268,66 @@ void ColorGroups::build(uint64_t seed, bool keepPositions) {
     for (; p != end; ++p) {
       if (p->v[0] == ColoredLines::kEscape || p->rgb == last) continue;
       last = p->rgb;
-      bytes.add(last);
+      if (last < kRef) bytes.add(last);
     }
   });
-  // ...and the wide ones (of the segments kept in full) after them. A
-  // probe that runs past its bound means that the colours were aimed at
-  // the seed: the next seed is one that nobody can know, as the first was;
-  // past the last, the colours are sorted.
-  Buffer<Index> wideNumber(full.size());
+  // ...and the wide ones after them: first those of the colour list, then
+  // those of the segments kept in full, as wide colour k. A probe that
+  // runs past its bound means that the colours were aimed at the seed: the
+  // next seed is one that nobody can know, as the first was; past the
+  // last, the colours are sorted.
+  const size_t wideCount = listed.size() + full.size();
+  const auto wideAt = [this](size_t k) { return wideColor(k); };
+  const auto isWideAt = [&](size_t k) {
+    return k < listed.size() || isWide(full[k - listed.size()]);
+  };
+  Buffer<Index> wideNumber(wideCount);
+  // Room for them all at once: growing by doubling would hold two copies.
+  wideFirst_.reserve(wideCount);
   for (size_t w = 0; w < full.size(); ++w)
     if (!isWide(full[w])) bytes.add(ColoredLines::byteColor(full[w]));
   bool numbered = false;
   for (wideSeeds_ = 0; !numbered && wideSeeds_ < kWideColorSeeds;) {
-    WideColors<Index> table(full.size(),
+    WideColors<Index> table(wideCount,
                             wideSeeds_ == 0 ? seed : mix(seed + wideSeeds_));
     ++wideSeeds_;
-    wideColors_.clear();
+    wideFirst_.clear();
     numbered = true;
-    for (size_t w = 0; w < full.size() && numbered; ++w) {
-      const ColoredLine& l = full[w];
-      numbered = !isWide(l) ||
-                 table.find(Rgb{l.R, l.G, l.B}, &wideColors_, &wideNumber[w]);
-    }
+    for (size_t k = 0; k < wideCount && numbered; ++k)
+      numbered = !isWideAt(k) || table.find(wideAt(k), k, wideAt, &wideFirst_,
+                                            &wideNumber[k]);
   }
   if (!numbered) {
     // Numbered in colour order instead, which no drawing can slow.
     sortedWide_ = true;
     std::vector<std::tuple<int64_t, int64_t, int64_t, size_t>> order;
-    for (size_t w = 0; w < full.size(); ++w)
-      if (isWide(full[w]))
-        order.emplace_back(full[w].R, full[w].G, full[w].B, w);
+    for (size_t k = 0; k < wideCount; ++k) {
+      if (!isWideAt(k)) continue;
+      const Rgb c = wideAt(k);
+      order.emplace_back(c.R, c.G, c.B, k);
+    }
     std::sort(order.begin(), order.end());
-    wideColors_.clear();
+    wideFirst_.clear();
     for (size_t k = 0; k < order.size(); ++k) {
       const auto& [r, g, b, w] = order[k];
       if (k == 0 || std::get<0>(order[k - 1]) != r ||
           std::get<1>(order[k - 1]) != g || std::get<2>(order[k - 1]) != b)
-        wideColors_.push_back(Rgb{r, g, b});
-      wideNumber[w] = static_cast<Index>(wideColors_.size() - 1);
+        wideFirst_.push_back(w);
+      wideNumber[w] = static_cast<Index>(wideFirst_.size() - 1);
     }
   }
   const size_t byteCount = bytes.finish();
-  const size_t colors = byteCount + wideColors_.size();
+  const size_t colors = byteCount + wideFirst_.size();
+  // A packed segment's colour number, and the colour a group keeps.
+  const auto numberOfPacked = [&](uint32_t rgb) -> size_t {
+    return rgb < kRef ? bytes.number(rgb) : byteCount + wideNumber[rgb - kRef];
+  };
+  const auto colorOfPacked = [&](uint32_t rgb) -> uint64_t {
+    return rgb < kRef ? rgb : kWideColor + wideNumber[rgb - kRef];
+  };
+  // The same for a segment kept in full, the w-th.
   const auto numberOf = [&](const ColoredLine& l, size_t w) -> size_t {
-    return isWide(l) ? byteCount + wideNumber[w]
+    return isWide(l) ? byteCount + wideNumber[listed.size() + w]
                      : bytes.number(ColoredLines::byteColor(l));
   };
 
@@ -325,13 +354,13 @@ void ColorGroups::build(uint64_t seed, bool keepPositions) {
             continue;
           }
           last = p->rgb;
-          number = bytes.number(last);
-          color = last;
+          number = numberOfPacked(last);
+          color = colorOfPacked(last);
         } else {
           last = kNoColor;
           const size_t w = ColoredLines::wideIndex(*p);
           number = numberOf(full[w], w);
-          color = isWide(full[w]) ? kWideColor + wideNumber[w]
+          color = isWide(full[w]) ? kWideColor + wideNumber[listed.size() + w]
                                   : ColoredLines::byteColor(full[w]);
         }
         Index& g = groupOf[number];
@@ -367,7 +396,7 @@ void ColorGroups::build(uint64_t seed, bool keepPositions) {
         if (p->v[0] != ColoredLines::kEscape) {
           if (p->rgb != last) {
             last = p->rgb;
-            next = &ends[groupOf[bytes.number(last)]];
+            next = &ends[groupOf[numberOfPacked(last)]];
           }
           ColoredLine l;
           unpackCorners(p->v, &l.Start, &l.End);

@@ -109,6 +109,8 @@ class ColorGroups {
   template <typename Index>
   void build(uint64_t seed, bool keepPositions);
   Group group(size_t g) const;
+  // Wide colour `k` of the store, as wideFirst_ counts them.
+  Rgb wideColor(size_t k) const;
 
   // A segment's end points in the copy, in 8 bytes: four 16-bit words
   // (drawings are rarely wider than 32767), or the escape word and, in
@@ -134,9 +136,11 @@ class ColorGroups {
   Buffer<Ends> copy_;     // every segment, in group order
   IndexArray ends_;       // where each group ends in the copy
   IndexArray colors_;     // each group's colour: three bytes, or
-                          // kWideColor + its number in wideColors_
+                          // kWideColor + its number in wideFirst_
   IndexArray positions_;  // each copied segment's place in lines_, if kept
-  std::vector<Rgb> wideColors_;
+  // For each wide colour's number, the first of its kind among the wide
+  // colours of the store: its colour list, then its segments kept in full.
+  std::vector<uint64_t> wideFirst_;
   size_t wideSeeds_ = 0;
   bool sortedWide_ = false;
 };

@@ -106,6 +106,13 @@ TEST(ColorGroups, AgreesWithAMapOverManySegments) {
       case 2:  // wide, a few hundred of them
         r = 300 + (pick & 255), g = -(pick >> 8 & 1);
         break;
+      case 3:  // wide, in runs, or each its own
+        if (i > 150000) {
+          r = 1000, g = i / 3;
+        } else if (!lines.empty() && lines.back().R > 255) {
+          r = lines.back().R, g = lines.back().G, b = lines.back().B;
+        }
+        break;
       default:
         if (i % 7 == 0) r = lines.empty() ? 0 : lines.back().R;
         break;

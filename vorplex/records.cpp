@@ -62,6 +62,42 @@ void ColoredLines::pushWide(const ColoredLine& line, Packed* p) {
   wide_.push_back(line);
 }
 
+void ColoredLines::pushOther(const ColoredLine& line, Packed* p) {
+  if (isByteColor(line) || !packCorners(line, p->v) ||
+      !referWideColor(line, p))
+    pushWide(line, p);
+}
+
+ColoredLine ColoredLines::other(const Packed& p) const {
+  if (p.v[0] == kEscape) return wide_[wideIndex(p)];
+  ColoredLine line;
+  unpackCorners(p.v, &line.Start, &line.End);
+  const Rgb color = wideColor(p.rgb - kWideColorRef);
+  line.R = color.R;
+  line.G = color.G;
+  line.B = color.B;
+  return line;
+}
+
+bool ColoredLines::referWideColor(const ColoredLine& line, Packed* p) {
+  const size_t n = wideColors_.size();
+  if (n > 0) {
+    const WideColor& last = wideColors_.back();
+    if (last.R == line.R && last.G == line.G && last.B == line.B) {
+      p->rgb = kWideColorRef + static_cast<uint32_t>(n - 1);
+      return true;
+    }
+  }
+  if (n >= kMostWideColors) return false;
+  const int64_t c[3] = {line.R, line.G, line.B};
+  if (!fitsWords(c, 3)) return false;
+  wideColors_.push_back(WideColor{static_cast<int32_t>(line.R),
+                                  static_cast<int32_t>(line.G),
+                                  static_cast<int32_t>(line.B)});
+  p->rgb = kWideColorRef + static_cast<uint32_t>(n);
+  return true;
+}
+
 void ElementList::addCircle(int64_t cx, int64_t cy, int64_t r, Rgb color,
                             bool filled) {
   const int64_t v[kValues] = {cx, cy, r, color.R, color.G, color.B};

@@ -134,9 +134,44 @@ class WordStream {
   size_t capacity_ = 0;       // words the last block holds
 };
 
+// An append-only list of trivial `T` in blocks that never move (a small
+// first one, then blocks of kBlock), so that growing it never holds two
+// copies, as a doubling vector does at every step.
+template <typename T>
+class BlockList {
+ public:
+#ifdef VP_FUZZING  // tiny blocks, so that fuzz inputs cross their ends
+  static constexpr size_t kBlock = 4;
+  static constexpr size_t kFirst = 2;
+#else
+  static constexpr size_t kBlock = size_t{1} << 16;
+  static constexpr size_t kFirst = 64;
+#endif
+
+  void push_back(const T& value) {
+    if (size_ == 0 || (size_ >= kFirst && (size_ - kFirst) % kBlock == 0))
+      blocks_.emplace_back(new T[size_ == 0 ? kFirst : kBlock]);
+    at(size_) = value;
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  const T& operator[](size_t i) const { return at(i); }
+  const T& back() const { return at(size_ - 1); }
+
+ private:
+  T& at(size_t i) const {
+    if (i < kFirst) return blocks_[0][i];
+    return blocks_[1 + (i - kFirst) / kBlock][(i - kFirst) % kBlock];
+  }
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  size_t size_ = 0;
+};
+
 // The segments of a drawing in file order, packed: 20 bytes a segment when
-// its coordinates fit in 32 bits and its colour components in 0-255 (as
-// they nearly always do), else an escape to a full record. ColorGroups
+// its coordinates fit in 32 bits (as they nearly always do), its colour
+// either three bytes (components in 0-255) or a reference to a list of
+// wider colours, which holds a colour once for each run of segments in it;
+// a segment with a wider coordinate is an escape to a full record. ColorGroups
 // (color_groups.h) sorts them into colour groups.
 class ColoredLines {
  public:
@@ -153,7 +188,7 @@ class ColoredLines {
     if (isByteColor(line) && packCorners(line, p.v)) {
       p.rgb = byteColor(line);
     } else {
-      pushWide(line, &p);
+      pushOther(line, &p);
     }
     ++size_;
   }
@@ -163,7 +198,7 @@ class ColoredLines {
 
   ColoredLine operator[](size_t i) const {
     const Packed& p = at(i);
-    if (p.v[0] == kEscape) return wide_[wideIndex(p)];
+    if (p.v[0] == kEscape || p.rgb >= kWideColorRef) return other(p);
     ColoredLine line;
     unpackCorners(p.v, &line.Start, &line.End);
     const Rgb color = colorOfBytes(p.rgb);
@@ -208,10 +243,23 @@ class ColoredLines {
 #endif
   // The first word of a segment kept in full.
   static constexpr int32_t kEscape = std::numeric_limits<int32_t>::min();
+  // A packed colour from here up is kWideColorRef + the colour's place in
+  // wideColors_; the highest value is kept free for "no colour".
+  static constexpr uint32_t kWideColorRef = uint32_t{1} << 24;
+  static constexpr uint32_t kMostWideColors =
+      std::numeric_limits<uint32_t>::max() - kWideColorRef;
   struct Packed {
     int32_t v[4];  // Start.X, Start.Y, End.X, End.Y
-    uint32_t rgb;  // R, G and B from the lowest byte up
+    uint32_t rgb;  // R, G and B from the lowest byte up, or a reference
   };
+  // A colour past a byte whose components fit in 32 bits.
+  struct WideColor {
+    int32_t R, G, B;
+  };
+  Rgb wideColor(size_t k) const {
+    const WideColor& c = wideColors_[k];
+    return Rgb{c.R, c.G, c.B};
+  }
   static bool isByte(int64_t c) { return c >= 0 && c <= 255; }
   static uint64_t wideIndex(const Packed& p) {
     return static_cast<uint32_t>(p.v[1]) |
@@ -232,14 +280,24 @@ class ColoredLines {
     if (i < kFirst) return blocks_[0][i];
     return blocks_[1 + (i - kFirst) / kBlock][(i - kFirst) % kBlock];
   }
+  // A segment with a colour past a byte or a coordinate past 32 bits,
+  // out of the way of the common case: referWideColor, else pushWide.
+  void pushOther(const ColoredLine& line, Packed* p);
   // The escape word, then where the full record is.
   void pushWide(const ColoredLine& line, Packed* p);
+  // A segment kept in full or with a listed colour, as it was pushed.
+  ColoredLine other(const Packed& p) const;
+  // Points `p` at the line's colour in wideColors_, added there unless it
+  // is the last one; false when the list is full or a component does not
+  // fit in 32 bits.
+  bool referWideColor(const ColoredLine& line, Packed* p);
 
   // Colour grouping reads the packed records themselves.
   friend class ColorGroups;
 
   std::vector<Block<Packed>> blocks_;
-  std::vector<ColoredLine> wide_;  // segments with a value beyond 32 bits
+  BlockList<ColoredLine> wide_;  // segments with a coordinate beyond 32 bits
+  BlockList<WideColor> wideColors_;  // colours past a byte, once a run
   size_t size_ = 0;
 };
 

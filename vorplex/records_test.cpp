@@ -73,6 +73,24 @@ TEST(ColoredLines, GivesBackEverySegmentExactly) {
   EXPECT_TRUE(ColoredLines().empty());
 }
 
+// Colours past a byte are listed once a run: runs of one, runs of many,
+// a colour back again after another, more of them than a list's block
+// holds, beside byte colours and segments kept in full.
+TEST(ColoredLines, GivesBackWideColoursInRunsAndAlone) {
+  std::vector<ColoredLine> lines;
+  for (int i = 0; i < 300000; ++i) {
+    const int64_t run = i < 100000 ? i : i / 7;  // alone, then runs of 7
+    const int64_t red = i % 11 == 0 ? 5 : 1000 + run % 2;  // now a byte
+    const int64_t x = i % 13 == 0 ? kMax : i;               // or in full
+    lines.push_back(ColoredLine{{x, 1}, {2, -i}, red, kMin + run, i % 5});
+  }
+  ColoredLines store;
+  store = lines;
+  ASSERT_EQ(lines.size(), store.size());
+  for (size_t i = 0; i < lines.size(); ++i)
+    ASSERT_EQ(text(lines[i]), text(store[i])) << "segment " << i;
+}
+
 TEST(ElementList, GivesBackEveryShapeInOrder) {
   ElementList list;
   std::vector<std::string> expected;
