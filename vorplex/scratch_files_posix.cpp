@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/input_file.h"
+#include "common/interrupt.h"
 #include "common/partial_files.h"
 #include "common/posix_files.h"
 #include "common/system_error.h"
@@ -96,7 +97,9 @@ bool createScratchFolder(const std::string& parent, std::string* path,
                                             : "/tmp";
   if (pattern.back() != '/') pattern.push_back('/');
   pattern += "vorplex-XXXXXX";
-  // mkdtemp makes it with mode 0700.
+  // Made and noted with interrupts held: a signal between the two would
+  // leave a folder nobody removes. mkdtemp makes it with mode 0700.
+  vp::HeldInterrupts held;
   if (::mkdtemp(pattern.data()) == nullptr)
     return *err = vp::systemError("mkdir", pattern), false;
   *path = pattern;
