@@ -39,9 +39,9 @@ for case in "${cases[@]}"; do
   expected=${expected%$'\n'}
   dir=$tmp/$RANDOM
   mkdir -p "$dir/apt/sources.list.d" "$dir/out"
-  while IFS= read -r -d '' spec; do
-    mkdir -p "$(dirname "$dir/apt/${spec%%=*}")"
-    printf '%s\n' "${spec#*=}" >"$dir/apt/${spec%%=*}"
+  while IFS= read -r -d '' entry; do
+    mkdir -p "$(dirname "$dir/apt/${entry%%=*}")"
+    printf '%s\n' "${entry#*=}" >"$dir/apt/${entry%%=*}"
   done < <(printf '%s' "$files" | sed 's/;;/\x0/g'; printf '\0')
   if made=$("$script" "$dir/apt" "$dir/out" 2>"$dir/err"); then
     actual=
