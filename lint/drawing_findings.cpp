@@ -45,24 +45,6 @@ std::string_view pieceName(Piece piece, LineKind kind) {
   return "a value";
 }
 
-std::string_view settingName(Setting which) {
-  switch (which) {
-    case Setting::kWidth:
-      return "the width";
-    case Setting::kHeight:
-      return "the height";
-    case Setting::kMarginTop:
-      return "the top margin";
-    case Setting::kMarginBottom:
-      return "the bottom margin";
-    case Setting::kFontSize:
-      return "the font size";
-    case Setting::kCurveStrength:
-      return "the curve strength";
-  }
-  return "the setting";
-}
-
 using vorplex::kEndMarker;
 using vorplex::kHeaderV1;
 using vorplex::kHeaderV2;
@@ -422,7 +404,7 @@ void DrawingFindings::settingIgnored(Setting which, std::string_view text) {
           : RuleId::kSettingValue,
       text,
       quoteText(text) + ": " + std::string(describe(why)) + "; " +
-          std::string(settingName(which)) + " stays " +
+          std::string(vorplex::settingName(which)) + " stays " +
           str(settings_[static_cast<int>(which)]));
 }
 

@@ -31,24 +31,6 @@ std::string code(std::string_view text) {
   return out + "`";
 }
 
-std::string_view settingName(Setting which) {
-  switch (which) {
-    case Setting::kWidth:
-      return "the width";
-    case Setting::kHeight:
-      return "the height";
-    case Setting::kMarginTop:
-      return "the top margin";
-    case Setting::kMarginBottom:
-      return "the bottom margin";
-    case Setting::kFontSize:
-      return "the font size";
-    case Setting::kCurveStrength:
-      return "the curve strength";
-  }
-  return "the setting";
-}
-
 std::string_view pieceName(Piece piece) {
   switch (piece) {
     case Piece::kX1:
@@ -121,14 +103,14 @@ class LineObserver final : public QuietObserver {
   }
   void setting(Setting which, int64_t value) override {
     settings_[static_cast<int>(which)] = value;
-    add("**" + keywordName() + "** sets " + std::string(settingName(which)) +
+    add("**" + keywordName() + "** sets " + std::string(vorplex::settingName(which)) +
         " to " + str(value) + ".");
     if (which == Setting::kHeight)
       add("Each Y of the lines behind this one is flipped with it: SVG y = " +
           str(value) + " - y.");
   }
   void settingIgnored(Setting which, std::string_view value) override {
-    add(code(value) + " is no number: " + std::string(settingName(which)) +
+    add(code(value) + " is no number: " + std::string(vorplex::settingName(which)) +
         " stays " + str(settings_[static_cast<int>(which)]) + ".");
   }
   void caption(bool top, std::string_view caption, bool quoted) override {

@@ -42,6 +42,26 @@ enum class Setting {
   kCurveStrength,
 };
 
+// The setting as the checker and the language server name it to a user.
+//   settingName(Setting::kMarginTop) is "the top margin"
+inline std::string_view settingName(Setting which) {
+  switch (which) {
+    case Setting::kWidth:
+      return "the width";
+    case Setting::kHeight:
+      return "the height";
+    case Setting::kMarginTop:
+      return "the top margin";
+    case Setting::kMarginBottom:
+      return "the bottom margin";
+    case Setting::kFontSize:
+      return "the font size";
+    case Setting::kCurveStrength:
+      return "the curve strength";
+  }
+  return "the setting";
+}
+
 // Which value of a shape or segment line a piece is.
 enum class Piece { kX1, kY1, kX2, kY2, kX, kY, kSize, kRed, kGreen, kBlue };
 
